@@ -1,0 +1,107 @@
+#include "repl/line_reader.hpp"
+
+#include <cstring>
+#include <utility>
+
+namespace repl {
+namespace {
+
+// A CR right before the line end belongs to the line ending (CRLF input),
+// not to the line.
+std::string_view withoutFinalCarriageReturn(std::string_view text) {
+  if (!text.empty() && text.back() == '\r') {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+// Makes room after the buffered bytes: moves the unread bytes to the front,
+// then doubles the buffer if they still fill it. Returns false when the
+// buffer is already at its limit and full, that is, the line is too long.
+bool makeRoom(LineReader& reader) {
+  const std::size_t pending = reader.end - reader.begin;
+  if (reader.begin > 0) {
+    std::memmove(reader.buffer.get(), reader.buffer.get() + reader.begin,
+                 pending);
+    reader.begin = 0;
+    reader.end = pending;
+  }
+  if (reader.end < reader.capacity) {
+    return true;
+  }
+  if (reader.capacity >= kMaxBufferBytes) {
+    return false;
+  }
+  const std::size_t grown = reader.capacity * 2;
+  auto buffer = std::make_unique_for_overwrite<char[]>(grown);
+  std::memcpy(buffer.get(), reader.buffer.get(), pending);
+  reader.buffer = std::move(buffer);
+  reader.capacity = grown;
+  return true;
+}
+
+void fill(LineReader& reader) {
+  const ReadResult result = ReadSome(
+      reader.calls, reader.fd,
+      {reader.buffer.get() + reader.end, reader.capacity - reader.end});
+  reader.end += result.bytes;
+  if (result.bytes == 0) {
+    reader.inputEnded = true;
+    reader.readError = result.error;
+  }
+}
+
+Line takeLine(LineReader& reader, std::size_t lineEnd, std::size_t next) {
+  const std::string_view text(reader.buffer.get() + reader.begin,
+                              lineEnd - reader.begin);
+  reader.begin = next;
+  return {.status = LineStatus::kLine,
+          .text = withoutFinalCarriageReturn(text),
+          .error = 0};
+}
+
+}  // namespace
+
+LineReader NewLineReader(int fd, SystemCalls calls) {
+  return {.calls = std::move(calls),
+          .fd = fd,
+          .buffer = std::make_unique_for_overwrite<char[]>(kInitialBufferBytes),
+          .capacity = kInitialBufferBytes};
+}
+
+Line ReadLine(LineReader& reader) {
+  if (reader.lineTooLong) {
+    return {.status = LineStatus::kLineTooLong, .text = {}, .error = 0};
+  }
+  std::size_t scanned = reader.begin;
+  for (;;) {
+    const char* data = reader.buffer.get();
+    if (const void* lineFeed =
+            std::memchr(data + scanned, '\n', reader.end - scanned)) {
+      const auto at =
+          static_cast<std::size_t>(static_cast<const char*>(lineFeed) - data);
+      return takeLine(reader, at, at + 1);
+    }
+    if (reader.inputEnded) {
+      if (reader.begin < reader.end) {
+        return takeLine(reader, reader.end, reader.end);
+      }
+      if (reader.readError != 0) {
+        return {.status = LineStatus::kReadFailed,
+                .text = {},
+                .error = reader.readError};
+      }
+      return {.status = LineStatus::kEndOfInput, .text = {}, .error = 0};
+    }
+    scanned = reader.end - reader.begin;
+    if (!makeRoom(reader)) {
+      // Nothing after an over-long line is read: its end is unknown, so
+      // whatever follows could not be split into lines correctly.
+      reader.lineTooLong = true;
+      return {.status = LineStatus::kLineTooLong, .text = {}, .error = 0};
+    }
+    fill(reader);
+  }
+}
+
+}  // namespace repl

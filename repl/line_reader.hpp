@@ -1,0 +1,55 @@
+// Splits a byte stream into lines for the loop. One reader serves a whole
+// run: bytes read beyond the current line wait in its buffer for the next.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+#include "repl/system.hpp"
+
+namespace repl {
+
+// The longest line the reader holds, counting a CR before the LF (or every
+// byte of a last line without LF). The buffer, which starts at 4 KiB and
+// doubles as lines need it, stops at one byte more, room for the line and
+// its LF, so memory stays bounded whatever the input.
+inline constexpr std::size_t kMaxLineBytes = 65535;
+inline constexpr std::size_t kInitialBufferBytes = 4096;
+inline constexpr std::size_t kMaxBufferBytes = kMaxLineBytes + 1;
+
+enum class LineStatus {
+  kLine,         // `text` holds the next line
+  kEndOfInput,   // the input ended after the last line
+  kLineTooLong,  // the next line exceeds kMaxLineBytes; nothing more is read
+  kReadFailed,   // reading failed with `error`, after every line before it
+};
+
+struct Line {
+  LineStatus status = LineStatus::kEndOfInput;
+  // Without its LF and the one CR before it; valid until the next ReadLine.
+  std::string_view text;
+  int error = 0;
+};
+
+struct LineReader {
+  SystemCalls calls;
+  int fd = 0;
+  std::unique_ptr<char[]> buffer;
+  std::size_t capacity = 0;
+  std::size_t begin = 0;  // first byte not yet handed out
+  std::size_t end = 0;    // one past the last byte read
+  bool inputEnded = false;
+  bool lineTooLong = false;
+  int readError = 0;
+};
+
+// A reader over `fd`, reading through `calls`.
+LineReader NewLineReader(int fd, SystemCalls calls);
+
+// Returns the next line, or why there is none. A last line without LF is
+// still a line; the lines before a read failure are all delivered first.
+// Once a status other than kLine is returned, it is returned again.
+Line ReadLine(LineReader& reader);
+
+}  // namespace repl

@@ -1,0 +1,47 @@
+// The program's only doors to the operating system's streams. Each system
+// call is wrapped once here, with its retry and error rules; the raw calls
+// sit behind a seam so that tests can inject short transfers and faults.
+#pragma once
+
+#include <poll.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <functional>
+#include <span>
+#include <string_view>
+
+namespace repl {
+
+// The raw calls, with the signatures and errno behaviour of the real ones.
+struct SystemCalls {
+  std::function<ssize_t(int fd, void* buffer, std::size_t count)> read;
+  std::function<ssize_t(int fd, const void* buffer, std::size_t count)> write;
+  std::function<int(pollfd* fds, nfds_t count, int timeout)> poll;
+};
+
+// The real system calls.
+SystemCalls RealSystemCalls();
+
+// The outcome of one read: `bytes` read (0 with `error` 0 is end of input),
+// or the errno of the failure in `error`.
+struct ReadResult {
+  std::size_t bytes = 0;
+  int error = 0;
+};
+
+// Reads at least one byte into `buffer` unless the input has ended or
+// failed. An interrupted read is retried; a descriptor in non-blocking mode
+// is waited for, not treated as failing.
+ReadResult ReadSome(const SystemCalls& calls, int fd, std::span<char> buffer);
+
+// Writes all of `bytes`, continuing partial writes, retrying interrupted
+// ones and waiting on a non-blocking descriptor. Returns 0, or the errno of
+// the first failure (EPIPE included: the caller decides what it means).
+int WriteAll(const SystemCalls& calls, int fd, std::string_view bytes);
+
+// The system's description of an error number ("No space left on device"),
+// or "errno N" when it has none.
+std::string ErrorText(int error);
+
+}  // namespace repl

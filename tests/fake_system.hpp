@@ -1,0 +1,92 @@
+// A scripted stand-in for the system calls behind repl::SystemCalls: input
+// comes from a string, output is captured per descriptor, and faults are
+// injected by rule, so that one table row describes one fault scenario.
+#pragma once
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <string>
+
+#include "repl/system.hpp"
+
+namespace testing_support {
+
+struct FakeSystem {
+  std::string input{};
+  std::size_t readChunk = std::numeric_limits<std::size_t>::max();
+  std::size_t writeChunk = std::numeric_limits<std::size_t>::max();
+  // An errno (EINTR, EAGAIN) returned by every other call before it works.
+  int readHiccup = 0;
+  int writeHiccup = 0;
+  // Returned by every read once `input` is used up, instead of end of input.
+  int readErrorAtEnd = 0;
+  // The write call (counted from 1, hiccups excluded) that fails with
+  // `writeError`, and every one after it.
+  int failingWrite = 0;
+  int writeError = 0;
+
+  std::size_t inputUsed = 0;
+  std::map<int, std::string> written{};
+  int writes = 0;
+  int polls = 0;
+  int readAttempts = 0;
+  int writeAttempts = 0;
+
+  [[nodiscard]] const std::string& out() { return written[STDOUT_FILENO]; }
+  [[nodiscard]] const std::string& err() { return written[STDERR_FILENO]; }
+
+  repl::SystemCalls calls() {
+    return {
+        .read = [this](int fd, void* buffer,
+                       std::size_t count) { return read(fd, buffer, count); },
+        .write = [this](int fd, const void* buffer,
+                        std::size_t count) { return write(fd, buffer, count); },
+        .poll =
+            [this](pollfd*, nfds_t, int) {
+              ++polls;
+              return 1;
+            }};
+  }
+
+  // The fake calls; public only so that the struct stays an aggregate.
+  ssize_t read(int /*fd*/, void* buffer, std::size_t count) {
+    if (readHiccup != 0 && readAttempts++ % 2 == 0) {
+      errno = readHiccup;
+      return -1;
+    }
+    const std::size_t left = input.size() - inputUsed;
+    if (left == 0 && readErrorAtEnd != 0) {
+      errno = readErrorAtEnd;
+      return -1;
+    }
+    const std::size_t n = std::min({count, left, readChunk});
+    std::memcpy(buffer, input.data() + inputUsed, n);
+    inputUsed += n;
+    return static_cast<ssize_t>(n);
+  }
+
+  ssize_t write(int fd, const void* buffer, std::size_t count) {
+    if (writeHiccup != 0 && hiccupDue()) {
+      errno = writeHiccup;
+      return -1;
+    }
+    ++writes;
+    if (failingWrite != 0 && writes >= failingWrite) {
+      errno = writeError;
+      return -1;
+    }
+    const std::size_t n = std::min(count, writeChunk);
+    written[fd].append(static_cast<const char*>(buffer), n);
+    return static_cast<ssize_t>(n);
+  }
+
+  bool hiccupDue() { return writeAttempts++ % 2 == 0; }
+};
+
+}  // namespace testing_support

@@ -1,0 +1,207 @@
+#include "lexer/lexer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "token/token.hpp"
+
+namespace {
+
+using token::Token;
+
+// Every token up to, not including, the first EOF.
+std::vector<Token> tokensOf(std::string text) {
+  lexer::Lexer lexer = lexer::New(std::move(text));
+  std::vector<Token> tokens;
+  for (Token tok = lexer.NextToken(); tok.Type != token::kEndOfFile;
+       tok = lexer.NextToken()) {
+    tokens.push_back(tok);
+  }
+  return tokens;
+}
+
+struct LexCase {
+  std::string text;
+  std::vector<Token> tokens;
+};
+
+void PrintTo(const LexCase& c, std::ostream* os) {
+  *os << '"' << c.text << '"';
+}
+
+class LexerTable : public testing::TestWithParam<LexCase> {};
+
+TEST_P(LexerTable, YieldsTheWholeTokenSequence) {
+  EXPECT_EQ(tokensOf(GetParam().text), GetParam().tokens);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, LexerTable,
+    testing::Values(
+        LexCase{"let five = 5;",
+                {{"LET", "let"},
+                 {"IDENT", "five"},
+                 {"=", "="},
+                 {"INT", "5"},
+                 {";", ";"}}},
+        // Digits end a word and letters end a number.
+        LexCase{"x1", {{"IDENT", "x"}, {"INT", "1"}}},
+        LexCase{"12ab", {{"INT", "12"}, {"IDENT", "ab"}}},
+        LexCase{"007", {{"INT", "007"}}}, LexCase{"_a_b", {{"IDENT", "_a_b"}}},
+        // Every prefix and extension of the two-byte operators.
+        LexCase{"a==b", {{"IDENT", "a"}, {"==", "=="}, {"IDENT", "b"}}},
+        LexCase{"a = = b",
+                {{"IDENT", "a"}, {"=", "="}, {"=", "="}, {"IDENT", "b"}}},
+        LexCase{"===", {{"==", "=="}, {"=", "="}}},
+        LexCase{"!!=", {{"!", "!"}, {"!=", "!="}}}, LexCase{"!", {{"!", "!"}}},
+        LexCase{"!==", {{"!=", "!="}, {"=", "="}}},
+        LexCase{"<=", {{"<", "<"}, {"=", "="}}},
+        LexCase{">=", {{">", ">"}, {"=", "="}}},
+        // A final byte that could begin a two-byte operator.
+        LexCase{"a =", {{"IDENT", "a"}, {"=", "="}}},
+        LexCase{"5", {{"INT", "5"}}},
+        LexCase{"+-*/<>,;(){}",
+                {{"+", "+"},
+                 {"-", "-"},
+                 {"*", "*"},
+                 {"/", "/"},
+                 {"<", "<"},
+                 {">", ">"},
+                 {",", ","},
+                 {";", ";"},
+                 {"(", "("},
+                 {")", ")"},
+                 {"{", "{"},
+                 {"}", "}"}}},
+        LexCase{"a?b", {{"IDENT", "a"}, {"ILLEGAL", "?"}, {"IDENT", "b"}}},
+        LexCase{"[1]", {{"ILLEGAL", "["}, {"INT", "1"}, {"ILLEGAL", "]"}}},
+        LexCase{"\"hi\"",
+                {{"ILLEGAL", "\""}, {"IDENT", "hi"}, {"ILLEGAL", "\""}}},
+        // Only blank, tab, LF and CR are white space.
+        LexCase{"", {}}, LexCase{" \t\r\n \r\n", {}},
+        LexCase{"\va\f",
+                {{"ILLEGAL", "\v"}, {"IDENT", "a"}, {"ILLEGAL", "\f"}}},
+        LexCase{"\x01\x7f", {{"ILLEGAL", "\x01"}, {"ILLEGAL", "\x7f"}}},
+        // Keywords: exact, case-sensitive, whole words only.
+        LexCase{"fn function", {{"FUNCTION", "fn"}, {"IDENT", "function"}}},
+        LexCase{"fn let if else return true false",
+                {{"FUNCTION", "fn"},
+                 {"LET", "let"},
+                 {"IF", "if"},
+                 {"ELSE", "else"},
+                 {"RETURN", "return"},
+                 {"TRUE", "true"},
+                 {"FALSE", "false"}}},
+        LexCase{"Let LET True FN",
+                {{"IDENT", "Let"},
+                 {"IDENT", "LET"},
+                 {"IDENT", "True"},
+                 {"IDENT", "FN"}}},
+        LexCase{"letter iffy return_x f i le els fals",
+                {{"IDENT", "letter"},
+                 {"IDENT", "iffy"},
+                 {"IDENT", "return_x"},
+                 {"IDENT", "f"},
+                 {"IDENT", "i"},
+                 {"IDENT", "le"},
+                 {"IDENT", "els"},
+                 {"IDENT", "fals"}}},
+        LexCase{"if2", {{"IF", "if"}, {"INT", "2"}}},
+        // Bytes from 128 up are single ILLEGAL tokens written as UTF-8: the
+        // two bytes of an accented e come out as U+00C3 and U+00A9.
+        LexCase{"\xc3\xa9", {{"ILLEGAL", "\xc3\x83"}, {"ILLEGAL", "\xc2\xa9"}}},
+        LexCase{"\x80\xff", {{"ILLEGAL", "\xc2\x80"}, {"ILLEGAL", "\xc3\xbf"}}},
+        // A 0 byte is the end marker.
+        LexCase{std::string("a\0b", 3), {{"IDENT", "a"}}}));
+
+TEST(Lexer, EveryByteFrom128UpIsOneTwoByteIllegalToken) {
+  for (int byte = 128; byte < 256; ++byte) {
+    const std::string text(1, static_cast<char>(byte));
+    const std::string expected = {static_cast<char>(0xC0 | (byte >> 6)),
+                                  static_cast<char>(0x80 | (byte & 0x3F))};
+    EXPECT_EQ(tokensOf(text), (std::vector<Token>{{"ILLEGAL", expected}}))
+        << "byte " << byte;
+  }
+}
+
+// A lexer at its end must stay there, however often it is asked.
+TEST(Lexer, KeepsYieldingEofAfterTheEnd) {
+  for (const std::string text : {"", "x", "a =", "12", "?"}) {
+    lexer::Lexer lexer = lexer::New(text);
+    while (lexer.NextToken().Type != token::kEndOfFile) {
+    }
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(lexer.NextToken(), (Token{"EOF", ""})) << '"' << text << '"';
+    }
+    const auto length = static_cast<std::int64_t>(text.size());
+    EXPECT_EQ(lexer.ch, 0);
+    EXPECT_EQ(lexer.nextPos, text.empty() ? 1 : length);
+    EXPECT_EQ(lexer.pos, text.empty() ? 0 : length - 1);
+  }
+}
+
+TEST(Lexer, NewStartsOnTheFirstByte) {
+  const lexer::Lexer lexer = lexer::New("let");
+  EXPECT_EQ(lexer.input, "let");
+  EXPECT_EQ(lexer.pos, 0);
+  EXPECT_EQ(lexer.nextPos, 1);
+  EXPECT_EQ(lexer.ch, 'l');
+
+  const lexer::Lexer empty = lexer::New("");
+  EXPECT_EQ(empty.pos, 0);
+  EXPECT_EQ(empty.nextPos, 1);
+  EXPECT_EQ(empty.ch, 0);
+}
+
+// After a token the lexer rests on the byte that follows it.
+TEST(Lexer, StopsOnTheByteAfterEachToken) {
+  lexer::Lexer lexer = lexer::New("ab 12==x");
+  EXPECT_EQ(lexer.NextToken(), (Token{"IDENT", "ab"}));
+  EXPECT_EQ(lexer.pos, 2);
+  EXPECT_EQ(lexer.ch, ' ');
+  EXPECT_EQ(lexer.NextToken(), (Token{"INT", "12"}));
+  EXPECT_EQ(lexer.pos, 5);
+  EXPECT_EQ(lexer.ch, '=');
+  EXPECT_EQ(lexer.NextToken(), (Token{"==", "=="}));
+  EXPECT_EQ(lexer.pos, 7);
+  EXPECT_EQ(lexer.nextPos, 8);
+  EXPECT_EQ(lexer.ch, 'x');
+}
+
+// The 0 byte yields EOF, is stepped over, and a further call goes on after it.
+TEST(Lexer, ContinuesPastAnInnerZeroByteWhenAskedAgain) {
+  lexer::Lexer lexer = lexer::New(std::string("a\0b", 3));
+  EXPECT_EQ(lexer.NextToken(), (Token{"IDENT", "a"}));
+  EXPECT_EQ(lexer.NextToken(), (Token{"EOF", ""}));
+  EXPECT_EQ(lexer.NextToken(), (Token{"IDENT", "b"}));
+  EXPECT_EQ(lexer.NextToken(), (Token{"EOF", ""}));
+}
+
+// The fast keyword check must give the table's answer for every word that
+// resembles a keyword.
+TEST(Lexer, ClassifiesWordsExactlyAsTheKeywordTable) {
+  std::vector<std::string> words;
+  for (const auto& [keyword, type] : token::Keywords) {
+    const std::string text(keyword);
+    words.push_back(text);
+    words.push_back(text + "_");
+    words.push_back(text.substr(0, text.size() - 1));
+    words.push_back("x" + text.substr(1));
+    words.push_back(text.substr(0, text.size() - 1) + "X");
+  }
+  for (const std::string& word : words) {
+    if (word.empty()) {
+      continue;
+    }
+    const auto tokens = tokensOf(word);
+    ASSERT_EQ(tokens.size(), 1U) << word;
+    EXPECT_EQ(tokens[0].Type,
+              token::LookupKeyword(word).value_or(token::kIdent))
+        << word;
+    EXPECT_EQ(tokens[0].Literal, word);
+  }
+}
+
+}  // namespace

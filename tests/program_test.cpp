@@ -1,0 +1,200 @@
+// Black-box tests of the built program: exact bytes on its streams, its exit
+// status, and how it meets the operating system's faults.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "run_program.hpp"
+
+namespace {
+
+using testing_support::RunOptions;
+using testing_support::RunResult;
+
+const std::string kProgram = VOR_PROGRAM;
+
+std::string loginName() {
+  const passwd* entry = getpwuid(getuid());
+  return entry != nullptr ? entry->pw_name : "";
+}
+
+std::string opening() {
+  return "Hello " + loginName() +
+         "! This is the best programming language (it's the vor so of course "
+         "it's the best)\nWRITE\nCOMMANDS\nNOW\n=> ";
+}
+
+RunResult run(std::string_view input, const RunOptions& options = {}) {
+  return testing_support::runProgram(kProgram, input, options);
+}
+
+TEST(Program, WritesAWholeSessionByteForByte) {
+  const RunResult result = run("let x = 5;\n");
+  EXPECT_EQ(result.out, opening() +
+                            "{Type:LET Literal:let}\n{Type:IDENT Literal:x}\n"
+                            "{Type:= Literal:=}\n{Type:INT Literal:5}\n"
+                            "{Type:; Literal:;}\n=> ");
+  EXPECT_EQ(result.err, "");
+  EXPECT_TRUE(result.exited(0)) << result.status;
+}
+
+TEST(Program, GreetsAndPromptsOnceForEmptyInput) {
+  const RunResult result = run("");
+  EXPECT_EQ(result.out, opening());
+  EXPECT_EQ(result.err, "");
+  EXPECT_TRUE(result.exited(0));
+}
+
+TEST(Program, IgnoresItsArguments) {
+  const RunResult result = run("x\n", {.arguments = {"--help", "-v", "file"}});
+  EXPECT_EQ(result.out, opening() + "{Type:IDENT Literal:x}\n=> ");
+  EXPECT_TRUE(result.exited(0));
+}
+
+// An over-long line is reported, not passed off as the end of input.
+TEST(Program, FailsOnALineOverTheLimit) {
+  for (const std::string end : {"\nlet\n", ""}) {
+    const RunResult result = run(std::string(65536, 'x') + end);
+    EXPECT_EQ(result.out, opening());
+    EXPECT_EQ(result.err, "vor: input line is longer than 65535 bytes\n");
+    EXPECT_TRUE(result.exited(1)) << result.status;
+  }
+}
+
+TEST(Program, ShowsThePromptBeforeAnyInputArrives) {
+  int in[2];
+  int out[2];
+  ASSERT_EQ(pipe(in), 0);
+  ASSERT_EQ(pipe(out), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(in[0], STDIN_FILENO);
+    dup2(out[1], STDOUT_FILENO);
+    close(in[1]);
+    close(out[0]);
+    execl(kProgram.c_str(), kProgram.c_str(), nullptr);
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  // Standard input stays open and empty: the prompt must come anyway.
+  std::string seen;
+  const std::string expected = opening();
+  while (seen.size() < expected.size()) {
+    pollfd ready{.fd = out[0], .events = POLLIN, .revents = 0};
+    ASSERT_EQ(poll(&ready, 1, 10000), 1) << "no prompt within 10 s: " << seen;
+    char buffer[4096];
+    const ssize_t n = read(out[0], buffer, sizeof buffer);
+    ASSERT_GT(n, 0);
+    seen.append(buffer, static_cast<std::size_t>(n));
+  }
+  EXPECT_EQ(seen, expected);
+  ASSERT_EQ(write(in[1], "1\n", 2), 2);
+  close(in[1]);
+  char buffer[4096];
+  ssize_t n = 0;
+  while ((n = read(out[0], buffer, sizeof buffer)) > 0) {
+    seen.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(out[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(seen, expected + "{Type:INT Literal:1}\n=> ");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// A reader that has gone ends the program by SIGPIPE, whatever the signal's
+// disposition was when it started.
+TEST(Program, DiesOfSigpipeWhenItsReaderIsGone) {
+  const std::vector<std::pair<std::string, std::function<void()>>> starts = {
+      {"default", [] {}},
+      {"ignored", [] { signal(SIGPIPE, SIG_IGN); }},
+      {"blocked", [] {
+         sigset_t set;
+         sigemptyset(&set);
+         sigaddset(&set, SIGPIPE);
+         sigprocmask(SIG_BLOCK, &set, nullptr);
+       }}};
+  for (const auto& [name, setup] : starts) {
+    const RunResult result = run("x\n", {.inChild = [&setup] {
+                                   int gone[2];
+                                   if (pipe(gone) == 0) {
+                                     close(gone[0]);
+                                     dup2(gone[1], STDOUT_FILENO);
+                                     close(gone[1]);
+                                   }
+                                   setup();
+                                 }});
+    EXPECT_TRUE(result.killedBy(SIGPIPE)) << name << ": " << result.status;
+    EXPECT_EQ(result.err, "") << name;
+  }
+}
+
+struct BrokenOutput {
+  std::string name;
+  std::function<void()> setup;
+  std::string message;
+};
+
+// Standard output that cannot be written is a failure, reported on
+// standard error, never a silent success.
+TEST(Program, FailsWhenStandardOutputCannotBeWritten) {
+  const std::vector<BrokenOutput> cases = {
+      {"full device",
+       [] {
+         const int full = open("/dev/full", O_WRONLY);
+         dup2(full, STDOUT_FILENO);
+       },
+       "vor: write error: No space left on device\n"},
+      {"closed", [] { close(STDOUT_FILENO); },
+       "vor: write error: Bad file descriptor\n"},
+      {"read-only",
+       [] {
+         const int readOnly = open("/dev/null", O_RDONLY);
+         dup2(readOnly, STDOUT_FILENO);
+       },
+       "vor: write error: Bad file descriptor\n"}};
+  for (const BrokenOutput& broken : cases) {
+    const RunResult result = run("let x = 1;\n", {.inChild = broken.setup});
+    EXPECT_EQ(result.err, broken.message) << broken.name;
+    EXPECT_TRUE(result.exited(1)) << broken.name << ": " << result.status;
+  }
+}
+
+// Finds a user id with no account entry; returns 0 if none is free.
+uid_t unknownUserId() {
+  for (uid_t uid = 54321; uid < 54421; ++uid) {
+    if (getpwuid(uid) == nullptr) {
+      return uid;
+    }
+  }
+  return 0;
+}
+
+TEST(Program, PanicsWhenTheUserHasNoAccount) {
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "needs root to run the program under another user id";
+  }
+  const uid_t uid = unknownUserId();
+  ASSERT_NE(uid, 0U);
+  const RunResult result = run("let\n", {.inChild = [uid] {
+                                 if (setgid(uid) != 0 || setuid(uid) != 0) {
+                                   _exit(126);
+                                 }
+                               }});
+  EXPECT_TRUE(result.exited(2)) << result.status;
+  EXPECT_EQ(result.out, "");
+  const std::string head =
+      "panic: user: unknown userid " + std::to_string(uid) + "\n\n";
+  EXPECT_EQ(result.err.substr(0, head.size()), head) << result.err;
+  // The trace follows: at least one line naming a call.
+  EXPECT_GT(result.err.size(), head.size() + 1);
+  EXPECT_EQ(result.err.back(), '\n');
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+#include "repl/repl.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+#include "fake_system.hpp"
+#include "repl/line_reader.hpp"
+
+namespace {
+
+using repl::StopReason;
+using testing_support::FakeSystem;
+
+std::string tokenLine(std::string_view type, std::string_view literal) {
+  std::string line;
+  repl::AppendTokenLine(line, {type, std::string(literal)});
+  return line;
+}
+
+TEST(AppendTokenLine, WritesTheFieldsByNameWithBytesUnchanged) {
+  EXPECT_EQ(tokenLine("LET", "let"), "{Type:LET Literal:let}\n");
+  EXPECT_EQ(tokenLine("EOF", ""), "{Type:EOF Literal:}\n");
+  EXPECT_EQ(tokenLine("ILLEGAL", "\xc3\xbf"),
+            "{Type:ILLEGAL Literal:\xc3\xbf}\n");
+  EXPECT_EQ(tokenLine("ILLEGAL", "\x1b"), "{Type:ILLEGAL Literal:\x1b}\n");
+}
+
+TEST(Greeting, InsertsTheLoginNameUnchanged) {
+  EXPECT_EQ(repl::Greeting("guest"),
+            "Hello guest! This is the best programming language (it's the vor "
+            "so of course it's the best)\n");
+  EXPECT_EQ(repl::Greeting("%s d\xe9"),
+            "Hello %s d\xe9! This is the best programming language (it's the "
+            "vor so of course it's the best)\n");
+}
+
+struct SessionCase {
+  std::string name;
+  std::string input;
+  std::string output;  // everything Start writes, prompts included
+  StopReason reason = StopReason::kEndOfInput;
+};
+
+class Sessions : public testing::TestWithParam<SessionCase> {};
+
+TEST_P(Sessions, WritesExactlyTheExpectedBytes) {
+  FakeSystem fake{.input = GetParam().input};
+  const repl::Outcome outcome = repl::Start(0, fake.calls());
+  EXPECT_EQ(fake.out(), GetParam().output);
+  EXPECT_EQ(outcome.reason, GetParam().reason);
+  EXPECT_EQ(fake.err(), "");
+}
+
+const std::string kLetLine =
+    "{Type:LET Literal:let}\n{Type:IDENT Literal:x}\n{Type:= Literal:=}\n"
+    "{Type:INT Literal:5}\n{Type:; Literal:;}\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, Sessions,
+    testing::Values(
+        SessionCase{"Empty", "", "=> "},
+        SessionCase{"OneLine", "let x = 5;\n", "=> " + kLetLine + "=> "},
+        SessionCase{"CrlfLikeLf", "let x = 5;\r\n", "=> " + kLetLine + "=> "},
+        SessionCase{"LastLineWithoutLf", "let x = 5;",
+                    "=> " + kLetLine + "=> "},
+        SessionCase{"BlankLinesPromptAgain", "\n\r\n   \t\n", "=> => => => "},
+        SessionCase{
+            "ZeroByteEndsTheLine", std::string("a\0b\nc\n", 6),
+            "=> {Type:IDENT Literal:a}\n=> {Type:IDENT Literal:c}\n=> "},
+        SessionCase{"IllegalKeepsGoing", "x = y?\n",
+                    "=> {Type:IDENT Literal:x}\n{Type:= Literal:=}\n"
+                    "{Type:IDENT Literal:y}\n{Type:ILLEGAL Literal:?}\n=> "},
+        SessionCase{"HighBytesAsUtf8", "\xe9\n",
+                    "=> {Type:ILLEGAL Literal:\xc3\xa9}\n=> "},
+        SessionCase{"LongestLineIsTokenised",
+                    std::string(repl::kMaxLineBytes, 'a') + "\n",
+                    "=> {Type:IDENT Literal:" +
+                        std::string(repl::kMaxLineBytes, 'a') + "}\n=> "},
+        // The over-long line gets its prompt and nothing else.
+        SessionCase{"OverLongLineStops",
+                    "x\n" + std::string(repl::kMaxLineBytes + 1, 'a') + "\ny\n",
+                    "=> {Type:IDENT Literal:x}\n=> ",
+                    StopReason::kLineTooLong}),
+    [](const testing::TestParamInfo<SessionCase>& info) {
+      return info.param.name;
+    });
+
+const std::string kMixedInput =
+    "let add = fn(a, b) { return a + b; };\r\n"
+    "if (x != 10) { !y } else { z == 3 }\n"
+    "\xc3\xa9 \"q\" [] \v\f 007_x\n"
+    "\n"
+    "true false / * < > - last";
+
+std::string cleanRun() {
+  FakeSystem fake{.input = kMixedInput};
+  repl::Start(0, fake.calls());
+  return fake.out();
+}
+
+struct FaultCase {
+  std::string name;
+  FakeSystem fake;
+};
+
+class TransferFaults : public testing::TestWithParam<FaultCase> {};
+
+// Short transfers and interruptions are invisible in the output.
+TEST_P(TransferFaults, GiveTheSameBytesAsACleanRun) {
+  FakeSystem fake = GetParam().fake;
+  fake.input = kMixedInput;
+  const repl::Outcome outcome = repl::Start(0, fake.calls());
+  EXPECT_EQ(outcome.reason, StopReason::kEndOfInput);
+  EXPECT_EQ(fake.out(), cleanRun());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenarios, TransferFaults,
+    testing::Values(FaultCase{"OneByteReads", {.readChunk = 1}},
+                    FaultCase{"OneByteWrites", {.writeChunk = 1}},
+                    FaultCase{"InterruptedEveryOtherCall",
+                              {.readChunk = 3,
+                               .writeChunk = 2,
+                               .readHiccup = EINTR,
+                               .writeHiccup = EINTR}},
+                    FaultCase{"WouldBlockEveryOtherCall",
+                              {.readChunk = 1,
+                               .writeChunk = 1,
+                               .readHiccup = EAGAIN,
+                               .writeHiccup = EAGAIN}}),
+    [](const testing::TestParamInfo<FaultCase>& info) {
+      return info.param.name;
+    });
+
+TEST(Start, HandlesEveryLineBeforeAReadFailure) {
+  FakeSystem fake{.input = "a\nb", .readChunk = 1, .readErrorAtEnd = EIO};
+  const repl::Outcome outcome = repl::Start(0, fake.calls());
+  EXPECT_EQ(outcome.reason, StopReason::kReadFailed);
+  EXPECT_EQ(outcome.error, EIO);
+  EXPECT_EQ(fake.out(),
+            "=> {Type:IDENT Literal:a}\n=> {Type:IDENT Literal:b}\n=> ");
+}
+
+// The loop stops at the failing write: no later write is tried, no more
+// input is read.
+TEST(Start, StopsAtTheFirstFailedWrite) {
+  for (int failing = 1; failing <= 4; ++failing) {
+    FakeSystem fake{.input = "a b\nc\nd\n",
+                    .readChunk = 2,
+                    .failingWrite = failing,
+                    .writeError = ENOSPC};
+    const repl::Outcome outcome = repl::Start(0, fake.calls());
+    EXPECT_EQ(outcome.reason, StopReason::kWriteFailed);
+    EXPECT_EQ(outcome.error, ENOSPC);
+    EXPECT_EQ(fake.writes, failing);
+    const std::string all =
+        "=> {Type:IDENT Literal:a}\n{Type:IDENT Literal:b}\n=> ";
+    const std::vector<std::size_t> lengths = {0, 3, 26, 49};
+    EXPECT_EQ(fake.out(), all.substr(0, lengths[failing - 1])) << failing;
+    EXPECT_LE(fake.inputUsed, 4U) << failing;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+// The vocabulary of the language: token kinds, the token record and the
+// table of reserved words. Nothing here knows how text is scanned.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace token {
+
+// A token's kind, compared by its text. Every kind the lexer produces views
+// one of the constants below, so copying a token never copies its type text.
+using TokenType = std::string_view;
+
+// One token: its kind and the exact source text it stands for. `Literal` is
+// empty only for the end marker.
+struct Token {
+  TokenType Type;
+  std::string Literal;
+
+  friend bool operator==(const Token&, const Token&) = default;
+};
+
+// The type strings. They are prefixed so that none can collide with a C
+// macro such as EOF.
+inline constexpr TokenType kIllegal = "ILLEGAL";
+inline constexpr TokenType kEndOfFile = "EOF";
+inline constexpr TokenType kIdent = "IDENT";
+inline constexpr TokenType kInt = "INT";
+
+inline constexpr TokenType kAssign = "=";
+inline constexpr TokenType kEqual = "==";
+inline constexpr TokenType kBang = "!";
+inline constexpr TokenType kNotEqual = "!=";
+inline constexpr TokenType kPlus = "+";
+inline constexpr TokenType kMinus = "-";
+inline constexpr TokenType kAsterisk = "*";
+inline constexpr TokenType kSlash = "/";
+inline constexpr TokenType kLess = "<";
+inline constexpr TokenType kGreater = ">";
+inline constexpr TokenType kComma = ",";
+inline constexpr TokenType kSemicolon = ";";
+inline constexpr TokenType kLeftParen = "(";
+inline constexpr TokenType kRightParen = ")";
+inline constexpr TokenType kLeftBrace = "{";
+inline constexpr TokenType kRightBrace = "}";
+
+inline constexpr TokenType kFunction = "FUNCTION";
+inline constexpr TokenType kLet = "LET";
+inline constexpr TokenType kIf = "IF";
+inline constexpr TokenType kElse = "ELSE";
+inline constexpr TokenType kReturn = "RETURN";
+inline constexpr TokenType kTrue = "TRUE";
+inline constexpr TokenType kFalse = "FALSE";
+
+// The reserved words and their kinds: exactly fn, let, if, else, return,
+// true and false. Built before main runs and never changed afterwards.
+extern const std::unordered_map<std::string_view, TokenType> Keywords;
+
+// Returns the kind of `word` if it is a reserved word (exact, case-sensitive,
+// whole-word match), and nothing otherwise.
+std::optional<TokenType> LookupKeyword(std::string_view word);
+
+}  // namespace token
