@@ -188,7 +188,9 @@ TEST(Lexer, ClassifiesWordsExactlyAsTheKeywordTable) {
     words.push_back(text);
     words.push_back(text + "_");
     words.push_back(text.substr(0, text.size() - 1));
-    words.push_back("x" + text.substr(1));
+    std::string firstReplaced = text;
+    firstReplaced[0] = 'x';
+    words.push_back(firstReplaced);
     words.push_back(text.substr(0, text.size() - 1) + "X");
   }
   for (const std::string& word : words) {

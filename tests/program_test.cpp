@@ -120,7 +120,8 @@ TEST(Program, DiesOfSigpipeWhenItsReaderIsGone) {
          sigaddset(&set, SIGPIPE);
          sigprocmask(SIG_BLOCK, &set, nullptr);
        }}};
-  for (const auto& [name, setup] : starts) {
+  for (const auto& start : starts) {
+    const std::function<void()>& setup = start.second;
     const RunResult result = run("x\n", {.inChild = [&setup] {
                                    int gone[2];
                                    if (pipe(gone) == 0) {
@@ -130,8 +131,9 @@ TEST(Program, DiesOfSigpipeWhenItsReaderIsGone) {
                                    }
                                    setup();
                                  }});
-    EXPECT_TRUE(result.killedBy(SIGPIPE)) << name << ": " << result.status;
-    EXPECT_EQ(result.err, "") << name;
+    EXPECT_TRUE(result.killedBy(SIGPIPE))
+        << start.first << ": " << result.status;
+    EXPECT_EQ(result.err, "") << start.first;
   }
 }
 
