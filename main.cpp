@@ -3,6 +3,8 @@
 // This is the only place that decides what the process reports and with
 // which status it ends; everything below it returns its failures as values.
 
+#include "main.hpp"
+
 #include <execinfo.h>
 #include <unistd.h>
 
@@ -40,13 +42,20 @@ void restoreBrokenPipeSignal() {
   std::_Exit(128 + SIGPIPE);
 }
 
-[[noreturn]] void panic(const repl::SystemCalls& calls,
-                        const std::string& message) {
+// Reports a fatal failure with a trace of the calls that led to it.
+int panic(const repl::SystemCalls& calls, const std::string& message) {
   repl::WriteAll(calls, STDERR_FILENO, "panic: " + message + "\n\n");
   std::array<void*, 64> frames{};
   const int depth = backtrace(frames.data(), static_cast<int>(frames.size()));
-  backtrace_symbols_fd(frames.data(), depth, STDERR_FILENO);
-  std::exit(kExitLookupFailed);
+  char** names = backtrace_symbols(frames.data(), depth);
+  std::string trace;
+  for (int i = 0; i < depth; ++i) {
+    trace += names != nullptr ? names[i] : "?";
+    trace += '\n';
+  }
+  std::free(names);  // NOLINT(cppcoreguidelines-no-malloc): glibc's contract
+  repl::WriteAll(calls, STDERR_FILENO, trace);
+  return kExitLookupFailed;
 }
 
 int fail(const repl::SystemCalls& calls, const std::string& problem) {
@@ -78,14 +87,14 @@ int exitStatusFor(const repl::SystemCalls& calls, repl::Outcome outcome) {
 
 }  // namespace
 
-int main() {
-  restoreBrokenPipeSignal();
-  const repl::SystemCalls calls = repl::RealSystemCalls();
+namespace vor {
 
-  const repl::LoginName login =
-      repl::LookupLoginName(getuid(), repl::RealAccountCalls());
+int RunProgram(const repl::SystemCalls& calls,
+               const repl::AccountCalls& accounts, uid_t uid) {
+  restoreBrokenPipeSignal();
+  const repl::LoginName login = repl::LookupLoginName(uid, accounts);
   if (!login.found) {
-    panic(calls, login.error);
+    return panic(calls, login.error);
   }
   for (const std::string& text :
        {repl::Greeting(login.name), std::string(repl::kBanner)}) {
@@ -95,3 +104,12 @@ int main() {
   }
   return exitStatusFor(calls, repl::Start(STDIN_FILENO, calls));
 }
+
+}  // namespace vor
+
+#ifndef VOR_NO_ENTRY_POINT
+int main() {
+  return vor::RunProgram(repl::RealSystemCalls(), repl::RealAccountCalls(),
+                         getuid());
+}
+#endif

@@ -1,51 +1,17 @@
 #include "repl/account.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "allocation_counter.hpp"
+#include "fake_accounts.hpp"
+
 namespace {
 
-// Plays an account database whose entry for uid 1000 needs `entryBytes` of
-// buffer, and records every buffer size it is offered.
-struct FakeAccounts {
-  long suggested = 1024;
-  std::size_t entryBytes = 100;
-  int failWith = 0;  // returned instead of looking anything up
-  bool hasEntry = true;
-  std::vector<std::size_t> sizes{};
-
-  repl::AccountCalls calls() {
-    return {.sysconf =
-                [this](int name) {
-                  EXPECT_EQ(name, _SC_GETPW_R_SIZE_MAX);
-                  return suggested;
-                },
-            .getpwuid_r =
-                [this](uid_t uid, passwd* entry, char* buffer, std::size_t size,
-                       passwd** result) {
-                  sizes.push_back(size);
-                  *result = nullptr;
-                  if (failWith != 0) {
-                    return failWith;
-                  }
-                  if (size < entryBytes) {
-                    return ERANGE;
-                  }
-                  if (!hasEntry || uid != 1000) {
-                    return 0;
-                  }
-                  std::strcpy(buffer, "guest");
-                  entry->pw_name = buffer;
-                  *result = entry;
-                  return 0;
-                }};
-  }
-};
+using testing_support::FakeAccounts;
 
 TEST(LookupLoginName, FindsTheNameOfTheEntry) {
   FakeAccounts fake;
@@ -61,6 +27,10 @@ struct SizingCase {
   std::vector<std::size_t> sizes{};
   bool found;
 };
+
+void PrintTo(const SizingCase& c, std::ostream* os) {
+  *os << "hint " << c.suggested << ", entry " << c.entryBytes;
+}
 
 class BufferSizing : public testing::TestWithParam<SizingCase> {};
 
@@ -107,6 +77,23 @@ TEST(LookupLoginName, ReportsTheErrorNumberInLowerCase) {
     const repl::LoginName login = repl::LookupLoginName(1000, fake.calls());
     EXPECT_FALSE(login.found);
     EXPECT_EQ(login.error, message);
+  }
+}
+
+// Whatever the outcome, the lookup's buffer is gone once it returns.
+TEST(LookupLoginName, ReleasesItsBufferOnEveryOutcome) {
+  const std::vector<FakeAccounts> outcomes = {
+      {},
+      {.hasEntry = false},
+      {.failWith = EIO},
+      {.entryBytes = 2048},
+      {.suggested = 1048576, .entryBytes = 1048577}};
+  for (FakeAccounts fake : outcomes) {
+    fake.sizes.reserve(32);
+    const repl::AccountCalls calls = fake.calls();
+    const std::size_t before = testing_support::LiveAllocations();
+    { const repl::LoginName login = repl::LookupLoginName(1000, calls); }
+    EXPECT_EQ(testing_support::LiveAllocations(), before);
   }
 }
 

@@ -26,14 +26,14 @@ struct FakeSystem {
   int writeHiccup = 0;
   // Returned by every read once `input` is used up, instead of end of input.
   int readErrorAtEnd = 0;
-  // The write call (counted from 1, hiccups excluded) that fails with
-  // `writeError`, and every one after it.
+  // The write to standard output (counted from 1, hiccups excluded) that
+  // fails with `writeError`, and every one after it.
   int failingWrite = 0;
   int writeError = 0;
 
   std::size_t inputUsed = 0;
   std::map<int, std::string> written{};
-  int writes = 0;
+  int writes = 0;  // to standard output
   int polls = 0;
   int readAttempts = 0;
   int writeAttempts = 0;
@@ -75,6 +75,10 @@ struct FakeSystem {
     if (writeHiccup != 0 && hiccupDue()) {
       errno = writeHiccup;
       return -1;
+    }
+    if (fd != STDOUT_FILENO) {
+      written[fd].append(static_cast<const char*>(buffer), count);
+      return static_cast<ssize_t>(count);
     }
     ++writes;
     if (failingWrite != 0 && writes >= failingWrite) {

@@ -52,6 +52,8 @@ struct SplitCase {
   Split expected;
 };
 
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+
 class LineReaderTable : public testing::TestWithParam<SplitCase> {};
 
 // Each input is fed whole, one byte a read, and in odd-sized chunks, so that

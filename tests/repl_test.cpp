@@ -43,6 +43,8 @@ struct SessionCase {
   StopReason reason = StopReason::kEndOfInput;
 };
 
+void PrintTo(const SessionCase& c, std::ostream* os) { *os << c.name; }
+
 class Sessions : public testing::TestWithParam<SessionCase> {};
 
 TEST_P(Sessions, WritesExactlyTheExpectedBytes) {
@@ -104,6 +106,8 @@ struct FaultCase {
   std::string name;
   FakeSystem fake;
 };
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 class TransferFaults : public testing::TestWithParam<FaultCase> {};
 

@@ -19,6 +19,8 @@ struct WriteCase {
   int expectedPolls;
 };
 
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
+
 class WriteAllTable : public testing::TestWithParam<WriteCase> {};
 
 TEST_P(WriteAllTable, WritesEverythingOrReportsTheFirstFailure) {

@@ -1,0 +1,38 @@
+#include "allocation_counter.hpp"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+std::atomic<std::size_t> live{0};
+
+}  // namespace
+
+namespace testing_support {
+
+std::size_t LiveAllocations() { return live.load(); }
+
+}  // namespace testing_support
+
+// The array forms and the sized delete forward to these by default.
+void* operator new(std::size_t size) {
+  void* block = std::malloc(size == 0 ? 1 : size);
+  if (block == nullptr) {
+    throw std::bad_alloc();
+  }
+  ++live;
+  return block;
+}
+
+void operator delete(void* block) noexcept {
+  if (block != nullptr) {
+    --live;
+    std::free(block);
+  }
+}
+
+void operator delete(void* block, std::size_t /*size*/) noexcept {
+  operator delete(block);
+}
