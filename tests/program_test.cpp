@@ -199,4 +199,79 @@ TEST(Program, PanicsWhenTheUserHasNoAccount) {
   EXPECT_EQ(result.err.back(), '\n');
 }
 
+struct BrokenInput {
+  std::string name;
+  std::function<void()> setup;
+  std::string message;
+};
+
+// Input that cannot be read is a failure after the prompt, not an empty
+// session.
+TEST(Program, FailsWhenStandardInputCannotBeRead) {
+  const std::vector<BrokenInput> cases = {
+      {"closed", [] { close(STDIN_FILENO); },
+       "vor: read error: Bad file descriptor\n"},
+      {"directory",
+       [] {
+         const int directory = open("/", O_RDONLY | O_DIRECTORY);
+         dup2(directory, STDIN_FILENO);
+       },
+       "vor: read error: Is a directory\n"}};
+  for (const BrokenInput& broken : cases) {
+    const RunResult result = run("", {.inChild = broken.setup});
+    EXPECT_EQ(result.out, opening()) << broken.name;
+    EXPECT_EQ(result.err, broken.message) << broken.name;
+    EXPECT_TRUE(result.exited(1)) << broken.name << ": " << result.status;
+  }
+}
+
+std::string manyLines(int count) {
+  std::string input;
+  for (int i = 0; i < count; ++i) {
+    input += "let x" + std::string(static_cast<std::size_t>(i % 7), '_') +
+             " = fn(a, b) { return a + " + std::to_string(i) + "; };\r\n";
+  }
+  return input + "last";
+}
+
+// Descriptors left in non-blocking mode, and peers that feed or drain
+// slowly, change nothing in the bytes written.
+TEST(Program, GivesTheSameBytesOverSlowAndNonBlockingPipes) {
+  const std::string input = manyLines(3000);
+  const RunResult clean = run(input);
+  ASSERT_TRUE(clean.exited(0));
+  ASSERT_GT(clean.out.size(), 200000U);  // more than a pipe holds
+
+  using std::chrono::microseconds;
+  struct Peer {
+    std::string name;
+    RunOptions options;
+  };
+  const std::vector<Peer> peers = {
+      {"stdin non-blocking, fed slowly",
+       {.inChild = [] { testing_support::setNonBlocking(STDIN_FILENO); },
+        .feedChunk = 2039,
+        .feedPause = microseconds(2000)}},
+      {"stdout non-blocking, drained slowly",
+       {.inChild = [] { testing_support::setNonBlocking(STDOUT_FILENO); },
+        .drainChunk = 8191,
+        .drainPause = microseconds(300)}},
+      {"both non-blocking",
+       {.inChild =
+            [] {
+              testing_support::setNonBlocking(STDIN_FILENO);
+              testing_support::setNonBlocking(STDOUT_FILENO);
+            },
+        .feedChunk = 1000,
+        .feedPause = microseconds(100),
+        .drainChunk = 1000,
+        .drainPause = microseconds(100)}}};
+  for (const Peer& peer : peers) {
+    const RunResult result = run(input, peer.options);
+    EXPECT_TRUE(result.out == clean.out) << peer.name;
+    EXPECT_EQ(result.err, "") << peer.name;
+    EXPECT_TRUE(result.exited(0)) << peer.name << ": " << result.status;
+  }
+}
+
 }  // namespace

@@ -37,9 +37,6 @@ struct RunOptions {
   // Input is fed in pieces of this size, with a pause after each.
   std::size_t feedChunk = 0;
   std::chrono::microseconds feedPause{0};
-  // Our ends of the pipes are put in non-blocking mode too, which the
-  // child's ends share when set on the same pipe.
-  bool nonBlockingPipes = false;
   // Output is drained in pieces of this size, with a pause after each.
   std::size_t drainChunk = 65536;
   std::chrono::microseconds drainPause{0};
@@ -48,6 +45,8 @@ struct RunOptions {
   std::function<void(std::string_view)> onOut{};
 };
 
+// Puts `fd`'s open file description in non-blocking mode; for a pipe end
+// this affects only that end.
 inline void setNonBlocking(int fd) {
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
 }
@@ -61,10 +60,9 @@ inline RunResult runProgram(const std::string& program, std::string_view input,
       pipe2(err, O_CLOEXEC) != 0) {
     return {.out = {}, .err = "pipe failed", .status = -1};
   }
-  if (options.nonBlockingPipes) {
-    setNonBlocking(in[1]);
-    setNonBlocking(out[0]);
-  }
+  // Our end must never block: a child that stops reading its input while
+  // its output fills would otherwise deadlock with us.
+  setNonBlocking(in[1]);
   std::vector<std::string> words = {program};
   words.insert(words.end(), options.arguments.begin(), options.arguments.end());
   std::vector<char*> argv;
