@@ -104,6 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     check(line.status == repl::LineStatus::kEndOfInput, "ends at end of input");
     check(d.delivered == d.bytes.size(), "reads the whole input");
   }
-  check(reader.capacity <= repl::kMaxBufferBytes, "the buffer stays bounded");
+  check(reader.buffer.size() <= repl::kMaxBufferBytes,
+        "the buffer stays bounded");
   return 0;
 }

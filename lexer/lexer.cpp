@@ -92,24 +92,40 @@ token::Token createToken(token::TokenType type, unsigned char byte) {
 // token::LookupKeyword; a length and first-byte test settles almost every
 // word without touching the map.
 token::TokenType wordType(std::string_view word) {
-  const auto is = [word](std::string_view keyword) { return word == keyword; };
+  const auto is = [word](char first, std::string_view keyword) {
+    return word[0] == first && word == keyword;
+  };
   switch (word.size()) {
     case 2:
-      if (word[0] == 'f' && is("fn")) return token::kFunction;
-      if (word[0] == 'i' && is("if")) return token::kIf;
+      if (is('f', "fn")) {
+        return token::kFunction;
+      }
+      if (is('i', "if")) {
+        return token::kIf;
+      }
       break;
     case 3:
-      if (word[0] == 'l' && is("let")) return token::kLet;
+      if (is('l', "let")) {
+        return token::kLet;
+      }
       break;
     case 4:
-      if (word[0] == 'e' && is("else")) return token::kElse;
-      if (word[0] == 't' && is("true")) return token::kTrue;
+      if (is('e', "else")) {
+        return token::kElse;
+      }
+      if (is('t', "true")) {
+        return token::kTrue;
+      }
       break;
     case 5:
-      if (word[0] == 'f' && is("false")) return token::kFalse;
+      if (is('f', "false")) {
+        return token::kFalse;
+      }
       break;
     case 6:
-      if (word[0] == 'r' && is("return")) return token::kReturn;
+      if (is('r', "return")) {
+        return token::kReturn;
+      }
       break;
     default:
       break;

@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <memory>
+#include <vector>
 
 #include "repl/system.hpp"
 
@@ -48,11 +48,11 @@ AccountCalls RealAccountCalls() {
 LoginName LookupLoginName(uid_t uid, const AccountCalls& calls) {
   std::size_t size = firstBufferSize(calls.sysconf(_SC_GETPW_R_SIZE_MAX));
   for (;;) {
-    const auto buffer = std::make_unique_for_overwrite<char[]>(size);
+    std::vector<char> buffer(size);
     passwd entry{};
     passwd* result = nullptr;
     const int error =
-        calls.getpwuid_r(uid, &entry, buffer.get(), size, &result);
+        calls.getpwuid_r(uid, &entry, buffer.data(), size, &result);
     if (error == ERANGE) {
       if (size * 2 > kMaxAccountBufferBytes) {
         return lookupFailed(uid, "internal buffer exceeds " +

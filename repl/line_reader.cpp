@@ -1,6 +1,7 @@
 #include "repl/line_reader.hpp"
 
 #include <cstring>
+#include <span>
 #include <utility>
 
 namespace repl {
@@ -21,29 +22,24 @@ std::string_view withoutFinalCarriageReturn(std::string_view text) {
 bool makeRoom(LineReader& reader) {
   const std::size_t pending = reader.end - reader.begin;
   if (reader.begin > 0) {
-    std::memmove(reader.buffer.get(), reader.buffer.get() + reader.begin,
+    std::memmove(reader.buffer.data(), reader.buffer.data() + reader.begin,
                  pending);
     reader.begin = 0;
     reader.end = pending;
   }
-  if (reader.end < reader.capacity) {
+  if (reader.end < reader.buffer.size()) {
     return true;
   }
-  if (reader.capacity >= kMaxBufferBytes) {
+  if (reader.buffer.size() >= kMaxBufferBytes) {
     return false;
   }
-  const std::size_t grown = reader.capacity * 2;
-  auto buffer = std::make_unique_for_overwrite<char[]>(grown);
-  std::memcpy(buffer.get(), reader.buffer.get(), pending);
-  reader.buffer = std::move(buffer);
-  reader.capacity = grown;
+  reader.buffer.resize(reader.buffer.size() * 2);
   return true;
 }
 
 void fill(LineReader& reader) {
   const ReadResult result = ReadSome(
-      reader.calls, reader.fd,
-      {reader.buffer.get() + reader.end, reader.capacity - reader.end});
+      reader.calls, reader.fd, std::span(reader.buffer).subspan(reader.end));
   reader.end += result.bytes;
   if (result.bytes == 0) {
     reader.inputEnded = true;
@@ -52,7 +48,7 @@ void fill(LineReader& reader) {
 }
 
 Line takeLine(LineReader& reader, std::size_t lineEnd, std::size_t next) {
-  const std::string_view text(reader.buffer.get() + reader.begin,
+  const std::string_view text(reader.buffer.data() + reader.begin,
                               lineEnd - reader.begin);
   reader.begin = next;
   return {.status = LineStatus::kLine,
@@ -65,8 +61,7 @@ Line takeLine(LineReader& reader, std::size_t lineEnd, std::size_t next) {
 LineReader NewLineReader(int fd, SystemCalls calls) {
   return {.calls = std::move(calls),
           .fd = fd,
-          .buffer = std::make_unique_for_overwrite<char[]>(kInitialBufferBytes),
-          .capacity = kInitialBufferBytes};
+          .buffer = std::vector<char>(kInitialBufferBytes)};
 }
 
 Line ReadLine(LineReader& reader) {
@@ -75,7 +70,7 @@ Line ReadLine(LineReader& reader) {
   }
   std::size_t scanned = reader.begin;
   for (;;) {
-    const char* data = reader.buffer.get();
+    const char* data = reader.buffer.data();
     if (const void* lineFeed =
             std::memchr(data + scanned, '\n', reader.end - scanned)) {
       const auto at =

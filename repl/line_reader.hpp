@@ -3,8 +3,8 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "repl/system.hpp"
 
@@ -35,10 +35,9 @@ struct Line {
 struct LineReader {
   SystemCalls calls;
   int fd = 0;
-  std::unique_ptr<char[]> buffer;
-  std::size_t capacity = 0;
-  std::size_t begin = 0;  // first byte not yet handed out
-  std::size_t end = 0;    // one past the last byte read
+  std::vector<char> buffer;  // its size is the reader's capacity
+  std::size_t begin = 0;     // first byte not yet handed out
+  std::size_t end = 0;       // one past the last byte read
   bool inputEnded = false;
   bool lineTooLong = false;
   int readError = 0;

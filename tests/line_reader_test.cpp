@@ -122,16 +122,16 @@ TEST(LineReader, ReadsNothingPastAnOverLongLine) {
   EXPECT_EQ(repl::ReadLine(reader).status, LineStatus::kLineTooLong);
   EXPECT_EQ(repl::ReadLine(reader).status, LineStatus::kLineTooLong);
   EXPECT_EQ(fake.inputUsed, repl::kMaxBufferBytes);
-  EXPECT_EQ(reader.capacity, repl::kMaxBufferBytes);
+  EXPECT_EQ(reader.buffer.size(), repl::kMaxBufferBytes);
 }
 
 // The buffer grows only as far as the lines need.
 TEST(LineReader, GrowsTheBufferByDoublingFrom4KiB) {
   FakeSystem fake{.input = std::string(5000, 'a') + "\n"};
   repl::LineReader reader = repl::NewLineReader(0, fake.calls());
-  EXPECT_EQ(reader.capacity, 4096U);
+  EXPECT_EQ(reader.buffer.size(), 4096U);
   EXPECT_EQ(repl::ReadLine(reader).text.size(), 5000U);
-  EXPECT_EQ(reader.capacity, 8192U);
+  EXPECT_EQ(reader.buffer.size(), 8192U);
 }
 
 }  // namespace
