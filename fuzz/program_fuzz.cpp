@@ -63,7 +63,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   FuzzedDataProvider provider(data, size);
   const std::string input = fuzz_support::buildText(provider);
   std::size_t used = 0;
+  std::string err;
   repl::SystemCalls calls = repl::RealSystemCalls();
+  // Standard error is kept apart so that libFuzzer's own reports stay clean.
+  calls.write = [&err](int fd, const void* buffer, std::size_t count) {
+    if (fd == STDERR_FILENO) {
+      err.append(static_cast<const char*>(buffer), count);
+      return static_cast<ssize_t>(count);
+    }
+    return ::write(fd, buffer, count);
+  };
   calls.read = [&](int, void* buffer, std::size_t count) {
     const std::size_t n = std::min(count, input.size() - used);
     std::memcpy(buffer, input.data() + used, n);
@@ -84,6 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::string out = drainStandardOutput();
   const fuzz_support::ReferenceSplit split = fuzz_support::splitLines(input);
   check(status == (split.tooLong ? 1 : 0), "exit status");
+  check(err == (split.tooLong ? "vor: input line is longer than 65535 bytes\n"
+                              : ""),
+        "standard error names an over-long line, and nothing else");
   std::string_view rest(out);
   check(rest.starts_with(kOpening), "greeting and banner");
   rest.remove_prefix(kOpening.size());
