@@ -38,3 +38,5 @@ struct Lexer {
 Lexer New(std::string text);
 
 }  // namespace lexer
+
+#include "lexer/lexer_inline.hpp"  // IWYU pragma: export

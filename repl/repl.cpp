@@ -60,8 +60,12 @@ Outcome Start(int input, const SystemCalls& calls) {
     }
     text.assign(line.text);
     lexer::Lexer lexer = lexer::New(std::move(text));
-    for (token::Token tok = lexer.NextToken(); tok.Type != token::kEndOfFile;
-         tok = lexer.NextToken()) {
+    for (;;) {
+      // Made in place each time: the token's whole life is in view here.
+      const token::Token tok = lexer.NextToken();
+      if (tok.Type == token::kEndOfFile) {
+        break;
+      }
       out.clear();
       AppendTokenLine(out, tok);
       if (const int error = WriteAll(calls, kStandardOutput, out)) {

@@ -1,0 +1,203 @@
+// Lexer throughput against two floors, per corpus:
+//   whole     NextToken over the whole corpus in one Lexer;
+//   per_line  a fresh Lexer per line, as the loop makes them;
+//   bytes     one pass classifying every byte through a 256-entry table,
+//             the cost of touching each byte;
+//   tokens    making, returning and destroying the same Token values from
+//             boundaries found before timing, the cost no lexer with this
+//             interface can beat.
+// Compare the ratios of bytes/s within one run, not absolute figures.
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "corpus.hpp"
+#include "lexer/lexer.hpp"
+
+namespace {
+
+constexpr std::size_t kCorpusBytes = 16 << 20;
+
+struct Corpus {
+  std::string name;
+  std::string text;
+  std::vector<std::string_view> lines{};
+  // The tokens, as (index in kKinds, slice of `literals`), for the token
+  // floor.
+  std::vector<std::uint8_t> kinds{};
+  std::vector<std::uint32_t> literalEnds{};
+  std::string literals{};
+};
+
+constexpr std::array<token::TokenType, 27> kKinds = {
+    token::kIllegal,    token::kEndOfFile,  token::kIdent,     token::kInt,
+    token::kAssign,     token::kEqual,      token::kBang,      token::kNotEqual,
+    token::kPlus,       token::kMinus,      token::kAsterisk,  token::kSlash,
+    token::kLess,       token::kGreater,    token::kComma,     token::kSemicolon,
+    token::kLeftParen,  token::kRightParen, token::kLeftBrace, token::kRightBrace,
+    token::kFunction,   token::kLet,        token::kIf,        token::kElse,
+    token::kReturn,     token::kTrue,       token::kFalse};
+
+std::uint8_t kindIndex(token::TokenType type) {
+  for (std::size_t i = 0; i < kKinds.size(); ++i) {
+    if (kKinds[i] == type) {
+      return static_cast<std::uint8_t>(i);
+    }
+  }
+  std::abort();
+}
+
+Corpus makeCorpus(std::string name, std::string text) {
+  Corpus corpus{.name = std::move(name), .text = std::move(text)};
+  std::string_view rest(corpus.text);
+  while (!rest.empty()) {
+    const std::size_t lf = rest.find('\n');
+    const std::size_t end = lf == std::string_view::npos ? rest.size() : lf;
+    corpus.lines.push_back(rest.substr(0, end));
+    rest.remove_prefix(std::min(rest.size(), end + 1));
+  }
+  corpus.kinds.reserve(corpus.text.size());
+  corpus.literalEnds.reserve(corpus.text.size());
+  corpus.literals.reserve(corpus.text.size() * 2);
+  lexer::Lexer lexer = lexer::New(corpus.text);
+  for (token::Token tok = lexer.NextToken(); tok.Type != token::kEndOfFile;
+       tok = lexer.NextToken()) {
+    corpus.kinds.push_back(kindIndex(tok.Type));
+    corpus.literals += tok.Literal;
+    corpus.literalEnds.push_back(
+        static_cast<std::uint32_t>(corpus.literals.size()));
+  }
+  return corpus;
+}
+
+void report(benchmark::State& state, const Corpus& corpus) {
+  const auto iterations = static_cast<std::int64_t>(state.iterations());
+  state.SetBytesProcessed(iterations *
+                          static_cast<std::int64_t>(corpus.text.size()));
+  state.counters["tokens"] =
+      benchmark::Counter(static_cast<double>(corpus.kinds.size()) *
+                             static_cast<double>(iterations),
+                         benchmark::Counter::kIsRate);
+}
+
+void wholeCorpus(benchmark::State& state, const Corpus& corpus) {
+  // The text's storage is handed back after each pass, so no iteration
+  // pays for allocating or faulting in 16 MiB.
+  std::string text;
+  for (auto _ : state) {
+    state.PauseTiming();
+    text = corpus.text;
+    state.ResumeTiming();
+    lexer::Lexer lexer = lexer::New(std::move(text));
+    std::size_t count = 0;
+    for (;;) {
+      token::Token tok = lexer.NextToken();
+      if (tok.Type == token::kEndOfFile) {
+        break;
+      }
+      benchmark::DoNotOptimize(tok);
+      ++count;
+    }
+    benchmark::DoNotOptimize(count);
+    text = std::move(lexer.input);
+  }
+  report(state, corpus);
+}
+
+void perLine(benchmark::State& state, const Corpus& corpus) {
+  std::string text;
+  for (auto _ : state) {
+    std::size_t count = 0;
+    for (const std::string_view line : corpus.lines) {
+      text.assign(line);
+      lexer::Lexer lexer = lexer::New(std::move(text));
+      for (;;) {
+        token::Token tok = lexer.NextToken();
+        if (tok.Type == token::kEndOfFile) {
+          break;
+        }
+        benchmark::DoNotOptimize(tok);
+        ++count;
+      }
+      text = std::move(lexer.input);
+    }
+    benchmark::DoNotOptimize(count);
+  }
+  report(state, corpus);
+}
+
+constexpr std::array<std::uint8_t, 256> makeClasses() {
+  std::array<std::uint8_t, 256> classes{};
+  for (unsigned c = 0; c < 256; ++c) {
+    const bool letter =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    classes[c] = letter ? 1 : (c >= '0' && c <= '9') ? 2 : 3;
+  }
+  return classes;
+}
+
+void byteFloor(benchmark::State& state, const Corpus& corpus) {
+  static constexpr std::array<std::uint8_t, 256> kClasses = makeClasses();
+  for (auto _ : state) {
+    std::uint64_t sum = 0;
+    for (const char c : corpus.text) {
+      sum += kClasses[static_cast<unsigned char>(c)];
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  report(state, corpus);
+}
+
+token::Token makeToken(const Corpus& corpus, std::size_t i,
+                       std::uint32_t begin) {
+  return {kKinds[corpus.kinds[i]], std::string(corpus.literals.data() + begin,
+                                       corpus.literalEnds[i] - begin)};
+}
+
+void tokenFloor(benchmark::State& state, const Corpus& corpus) {
+  for (auto _ : state) {
+    std::uint32_t begin = 0;
+    for (std::size_t i = 0; i < corpus.kinds.size(); ++i) {
+      token::Token tok = makeToken(corpus, i, begin);
+      benchmark::DoNotOptimize(tok);
+      begin = corpus.literalEnds[i];
+    }
+  }
+  report(state, corpus);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  static const std::array<Corpus, 4> corpora = {
+      makeCorpus("program", bench::programCorpus(kCorpusBytes)),
+      makeCorpus("words", bench::wordCorpus(kCorpusBytes)),
+      makeCorpus("operators", bench::operatorCorpus(kCorpusBytes)),
+      makeCorpus("hostile", bench::hostileCorpus(kCorpusBytes))};
+  using Mode = void (*)(benchmark::State&, const Corpus&);
+  const std::array<std::pair<const char*, Mode>, 4> modes = {
+      {{"whole", wholeCorpus},
+       {"per_line", perLine},
+       {"bytes", byteFloor},
+       {"tokens", tokenFloor}}};
+  for (const Corpus& corpus : corpora) {
+    for (const auto& [mode, run] : modes) {
+      benchmark::RegisterBenchmark((corpus.name + "/" + mode).c_str(), run,
+                                   corpus)
+          ->Unit(benchmark::kMillisecond)
+          ->MinTime(0.5);
+    }
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
