@@ -1,33 +1,37 @@
 // write_floor WRITES: makes exactly the write calls recorded in WRITES (see
-// make_corpus), to standard output, from bytes loaded before the first one.
-// It is the floor for a whole run of vor: the same writes, nothing else.
+// make_corpus), to standard output. The records are mapped, with their
+// pages populated, before the first write: what is left is the cost of the
+// writes themselves, the floor for a whole run of vor.
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 int main(int argc, char** argv) {
   if (argc != 2) {
     return 2;
   }
   const int fd = open(argv[1], O_RDONLY);
-  std::vector<char> records(std::size_t{1} << 20);
-  std::size_t size = 0;
-  for (ssize_t n = 1; n > 0;) {
-    if (size == records.size()) {
-      records.resize(records.size() * 2);
-    }
-    n = read(fd, records.data() + size, records.size() - size);
-    size += n > 0 ? static_cast<std::size_t>(n) : 0;
+  struct stat info {};
+  if (fd < 0 || fstat(fd, &info) != 0) {
+    return 2;
   }
+  const auto size = static_cast<std::size_t>(info.st_size);
+  void* mapped =
+      mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+  if (mapped == MAP_FAILED) {
+    return 2;
+  }
+  const auto* records = static_cast<const char*>(mapped);
   for (std::size_t at = 0; at + 4 <= size;) {
     std::uint32_t length = 0;
-    std::memcpy(&length, records.data() + at, sizeof length);
+    std::memcpy(&length, records + at, sizeof length);
     at += sizeof length;
-    if (write(STDOUT_FILENO, records.data() + at, length) != length) {
+    if (write(STDOUT_FILENO, records + at, length) != length) {
       return 1;
     }
     at += length;

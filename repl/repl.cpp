@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "lexer/lexer.hpp"
@@ -36,20 +38,46 @@ std::string Greeting(std::string_view loginName) {
   return greeting;
 }
 
+namespace {
+
+constexpr std::string_view kLineOpen = "{Type:";
+constexpr std::string_view kLineMiddle = " Literal:";
+constexpr std::string_view kLineClose = "}\n";
+
+char* put(char* at, std::string_view bytes) {
+  std::memcpy(at, bytes.data(), bytes.size());
+  return at + bytes.size();
+}
+
+}  // namespace
+
+std::size_t TokenLineBytes(const token::Token& tok) {
+  return kLineOpen.size() + tok.Type.size() + kLineMiddle.size() +
+         tok.Literal.size() + kLineClose.size();
+}
+
+std::size_t FormatTokenLine(const token::Token& tok, char* line) {
+  char* at = put(line, kLineOpen);
+  at = put(at, tok.Type);
+  at = put(at, kLineMiddle);
+  at = put(at, tok.Literal);
+  at = put(at, kLineClose);
+  return static_cast<std::size_t>(at - line);
+}
+
 void AppendTokenLine(std::string& out, const token::Token& tok) {
-  out += "{Type:";
-  out += tok.Type;
-  out += " Literal:";
-  out += tok.Literal;
-  out += "}\n";
+  const std::size_t start = out.size();
+  out.resize(start + TokenLineBytes(tok));
+  FormatTokenLine(tok, out.data() + start);
 }
 
 Outcome Start(int input, const SystemCalls& calls) {
   LineReader reader = NewLineReader(input, calls);
-  // Both strings keep their capacity from line to line, so a steady session
-  // allocates nothing for them.
+  // Both buffers keep their storage from line to line, so a steady session
+  // allocates nothing for them. `tokenLine` is sized up front for the longest
+  // token line a line of input can make.
   std::string text;
-  std::string out;
+  std::string tokenLine(kMaxLineBytes + 32, '\0');
   for (;;) {
     if (const int error = WriteAll(calls, kStandardOutput, kPrompt)) {
       return {.reason = StopReason::kWriteFailed, .error = error};
@@ -66,9 +94,12 @@ Outcome Start(int input, const SystemCalls& calls) {
       if (tok.Type == token::kEndOfFile) {
         break;
       }
-      out.clear();
-      AppendTokenLine(out, tok);
-      if (const int error = WriteAll(calls, kStandardOutput, out)) {
+      if (TokenLineBytes(tok) > tokenLine.size()) {
+        tokenLine.resize(TokenLineBytes(tok));
+      }
+      const std::size_t length = FormatTokenLine(tok, tokenLine.data());
+      if (const int error =
+              WriteAll(calls, kStandardOutput, {tokenLine.data(), length})) {
         return {.reason = StopReason::kWriteFailed, .error = error};
       }
     }

@@ -2,6 +2,7 @@
 // no further line can be read.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -28,8 +29,15 @@ struct Outcome {
 // The greeting line for `loginName`, inserted unchanged.
 std::string Greeting(std::string_view loginName);
 
-// Appends `tok` as {Type:T Literal:L} and a line feed, the bytes of both
-// strings exactly as they are.
+// The length of `tok`'s token line: {Type:T Literal:L} and a line feed.
+std::size_t TokenLineBytes(const token::Token& tok);
+
+// Writes `tok`'s token line, the bytes of both strings exactly as they are,
+// to `line`, which must have room for TokenLineBytes(tok) bytes. Returns
+// the number of bytes written.
+std::size_t FormatTokenLine(const token::Token& tok, char* line);
+
+// Appends `tok`'s token line to `out`.
 void AppendTokenLine(std::string& out, const token::Token& tok);
 
 // Runs the loop over the descriptor `input`, writing every prompt and token
