@@ -38,13 +38,15 @@ struct Corpus {
 };
 
 constexpr std::array<token::TokenType, 27> kKinds = {
-    token::kIllegal,    token::kEndOfFile,  token::kIdent,     token::kInt,
-    token::kAssign,     token::kEqual,      token::kBang,      token::kNotEqual,
-    token::kPlus,       token::kMinus,      token::kAsterisk,  token::kSlash,
-    token::kLess,       token::kGreater,    token::kComma,     token::kSemicolon,
-    token::kLeftParen,  token::kRightParen, token::kLeftBrace, token::kRightBrace,
-    token::kFunction,   token::kLet,        token::kIf,        token::kElse,
-    token::kReturn,     token::kTrue,       token::kFalse};
+    token::kIllegal,   token::kEndOfFile,  token::kIdent,
+    token::kInt,       token::kAssign,     token::kEqual,
+    token::kBang,      token::kNotEqual,   token::kPlus,
+    token::kMinus,     token::kAsterisk,   token::kSlash,
+    token::kLess,      token::kGreater,    token::kComma,
+    token::kSemicolon, token::kLeftParen,  token::kRightParen,
+    token::kLeftBrace, token::kRightBrace, token::kFunction,
+    token::kLet,       token::kIf,         token::kElse,
+    token::kReturn,    token::kTrue,       token::kFalse};
 
 std::uint8_t kindIndex(token::TokenType type) {
   for (std::size_t i = 0; i < kKinds.size(); ++i) {
@@ -88,6 +90,19 @@ void report(benchmark::State& state, const Corpus& corpus) {
                          benchmark::Counter::kIsRate);
 }
 
+// Takes every token up to EOF, as the loop does, and returns how many.
+std::size_t lexToEnd(lexer::Lexer& lexer) {
+  std::size_t count = 0;
+  for (;;) {
+    token::Token tok = lexer.NextToken();
+    if (tok.Type == token::kEndOfFile) {
+      return count;
+    }
+    benchmark::DoNotOptimize(tok);
+    ++count;
+  }
+}
+
 void wholeCorpus(benchmark::State& state, const Corpus& corpus) {
   // The text's storage is handed back after each pass, so no iteration
   // pays for allocating or faulting in 16 MiB.
@@ -97,16 +112,7 @@ void wholeCorpus(benchmark::State& state, const Corpus& corpus) {
     text = corpus.text;
     state.ResumeTiming();
     lexer::Lexer lexer = lexer::New(std::move(text));
-    std::size_t count = 0;
-    for (;;) {
-      token::Token tok = lexer.NextToken();
-      if (tok.Type == token::kEndOfFile) {
-        break;
-      }
-      benchmark::DoNotOptimize(tok);
-      ++count;
-    }
-    benchmark::DoNotOptimize(count);
+    benchmark::DoNotOptimize(lexToEnd(lexer));
     text = std::move(lexer.input);
   }
   report(state, corpus);
@@ -119,14 +125,7 @@ void perLine(benchmark::State& state, const Corpus& corpus) {
     for (const std::string_view line : corpus.lines) {
       text.assign(line);
       lexer::Lexer lexer = lexer::New(std::move(text));
-      for (;;) {
-        token::Token tok = lexer.NextToken();
-        if (tok.Type == token::kEndOfFile) {
-          break;
-        }
-        benchmark::DoNotOptimize(tok);
-        ++count;
-      }
+      count += lexToEnd(lexer);
       text = std::move(lexer.input);
     }
     benchmark::DoNotOptimize(count);
@@ -159,7 +158,7 @@ void byteFloor(benchmark::State& state, const Corpus& corpus) {
 token::Token makeToken(const Corpus& corpus, std::size_t i,
                        std::uint32_t begin) {
   return {kKinds[corpus.kinds[i]], std::string(corpus.literals.data() + begin,
-                                       corpus.literalEnds[i] - begin)};
+                                               corpus.literalEnds[i] - begin)};
 }
 
 void tokenFloor(benchmark::State& state, const Corpus& corpus) {

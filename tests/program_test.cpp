@@ -137,34 +137,40 @@ TEST(Program, DiesOfSigpipeWhenItsReaderIsGone) {
   }
 }
 
-struct BrokenOutput {
+struct UnusableStream {
   std::string name;
   std::function<void()> setup;
+  bool outputReadable;  // whether the opening still reaches our pipe
   std::string message;
 };
 
-// Standard output that cannot be written is a failure, reported on
-// standard error, never a silent success.
-TEST(Program, FailsWhenStandardOutputCannotBeWritten) {
-  const std::vector<BrokenOutput> cases = {
-      {"full device",
-       [] {
-         const int full = open("/dev/full", O_WRONLY);
-         dup2(full, STDOUT_FILENO);
-       },
+// A standard stream that cannot be used is a failure reported on standard
+// error with status 1, never a silent success or an empty session.
+TEST(Program, FailsWhenAStandardStreamCannotBeUsed) {
+  const auto replace = [](int fd, const char* path, int flags) {
+    const int opened = open(path, flags);
+    dup2(opened, fd);
+  };
+  const std::vector<UnusableStream> cases = {
+      {"stdout a full device",
+       [&] { replace(STDOUT_FILENO, "/dev/full", O_WRONLY); }, false,
        "vor: write error: No space left on device\n"},
-      {"closed", [] { close(STDOUT_FILENO); },
+      {"stdout closed", [] { close(STDOUT_FILENO); }, false,
        "vor: write error: Bad file descriptor\n"},
-      {"read-only",
-       [] {
-         const int readOnly = open("/dev/null", O_RDONLY);
-         dup2(readOnly, STDOUT_FILENO);
-       },
-       "vor: write error: Bad file descriptor\n"}};
-  for (const BrokenOutput& broken : cases) {
-    const RunResult result = run("let x = 1;\n", {.inChild = broken.setup});
-    EXPECT_EQ(result.err, broken.message) << broken.name;
-    EXPECT_TRUE(result.exited(1)) << broken.name << ": " << result.status;
+      {"stdout read-only",
+       [&] { replace(STDOUT_FILENO, "/dev/null", O_RDONLY); }, false,
+       "vor: write error: Bad file descriptor\n"},
+      {"stdin closed", [] { close(STDIN_FILENO); }, true,
+       "vor: read error: Bad file descriptor\n"},
+      {"stdin a directory",
+       [&] { replace(STDIN_FILENO, "/", O_RDONLY | O_DIRECTORY); }, true,
+       "vor: read error: Is a directory\n"}};
+  for (const UnusableStream& stream : cases) {
+    const RunResult result = run("let x = 1;\n", {.inChild = stream.setup});
+    EXPECT_EQ(result.err, stream.message) << stream.name;
+    EXPECT_EQ(result.out, stream.outputReadable ? opening() : "")
+        << stream.name;
+    EXPECT_TRUE(result.exited(1)) << stream.name << ": " << result.status;
   }
 }
 
@@ -197,32 +203,6 @@ TEST(Program, PanicsWhenTheUserHasNoAccount) {
   // The trace follows: at least one line naming a call.
   EXPECT_GT(result.err.size(), head.size() + 1);
   EXPECT_EQ(result.err.back(), '\n');
-}
-
-struct BrokenInput {
-  std::string name;
-  std::function<void()> setup;
-  std::string message;
-};
-
-// Input that cannot be read is a failure after the prompt, not an empty
-// session.
-TEST(Program, FailsWhenStandardInputCannotBeRead) {
-  const std::vector<BrokenInput> cases = {
-      {"closed", [] { close(STDIN_FILENO); },
-       "vor: read error: Bad file descriptor\n"},
-      {"directory",
-       [] {
-         const int directory = open("/", O_RDONLY | O_DIRECTORY);
-         dup2(directory, STDIN_FILENO);
-       },
-       "vor: read error: Is a directory\n"}};
-  for (const BrokenInput& broken : cases) {
-    const RunResult result = run("", {.inChild = broken.setup});
-    EXPECT_EQ(result.out, opening()) << broken.name;
-    EXPECT_EQ(result.err, broken.message) << broken.name;
-    EXPECT_TRUE(result.exited(1)) << broken.name << ": " << result.status;
-  }
 }
 
 std::string manyLines(int count) {
