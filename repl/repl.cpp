@@ -14,6 +14,15 @@ namespace {
 
 constexpr int kStandardOutput = STDOUT_FILENO;
 
+constexpr std::string_view kLineOpen = "{Type:";
+constexpr std::string_view kLineMiddle = " Literal:";
+constexpr std::string_view kLineClose = "}\n";
+
+char* put(char* at, std::string_view bytes) {
+  std::memcpy(at, bytes.data(), bytes.size());
+  return at + bytes.size();
+}
+
 StopReason stopReasonOf(LineStatus status) {
   switch (status) {
     case LineStatus::kLineTooLong:
@@ -37,19 +46,6 @@ std::string Greeting(std::string_view loginName) {
       "it's the best)\n";
   return greeting;
 }
-
-namespace {
-
-constexpr std::string_view kLineOpen = "{Type:";
-constexpr std::string_view kLineMiddle = " Literal:";
-constexpr std::string_view kLineClose = "}\n";
-
-char* put(char* at, std::string_view bytes) {
-  std::memcpy(at, bytes.data(), bytes.size());
-  return at + bytes.size();
-}
-
-}  // namespace
 
 std::size_t TokenLineBytes(const token::Token& tok) {
   return kLineOpen.size() + tok.Type.size() + kLineMiddle.size() +
