@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "run_program.hpp"
@@ -184,24 +187,43 @@ uid_t unknownUserId() {
   return 0;
 }
 
+// A copy of the program in a fresh folder that every user may enter: the
+// build tree may sit under a home directory that another user id cannot
+// reach, and then exec would fail before the program ran at all.
+std::string copyForAnyUser() {
+  std::string folder = "/tmp/vor-test-XXXXXX";
+  if (mkdtemp(folder.data()) == nullptr || chmod(folder.c_str(), 0755) != 0) {
+    return "";
+  }
+  const std::string copy = folder + "/vor";
+  std::ifstream from(kProgram, std::ios::binary);
+  std::ofstream(copy, std::ios::binary) << from.rdbuf();
+  return chmod(copy.c_str(), 0755) == 0 ? copy : "";
+}
+
 TEST(Program, PanicsWhenTheUserHasNoAccount) {
   if (geteuid() != 0) {
     GTEST_SKIP() << "needs root to run the program under another user id";
   }
   const uid_t uid = unknownUserId();
   ASSERT_NE(uid, 0U);
-  const RunResult result = run("let\n", {.inChild = [uid] {
-                                 if (setgid(uid) != 0 || setuid(uid) != 0) {
-                                   _exit(126);
-                                 }
-                               }});
+  const std::string program = copyForAnyUser();
+  ASSERT_NE(program, "");
+  const RunResult result =
+      testing_support::runProgram(program, "let\n", {.inChild = [uid] {
+                                    if (setgid(uid) != 0 || setuid(uid) != 0) {
+                                      _exit(126);
+                                    }
+                                  }});
+  unlink(program.c_str());
+  rmdir(program.substr(0, program.rfind('/')).c_str());
   EXPECT_TRUE(result.exited(2)) << result.status;
   EXPECT_EQ(result.out, "");
   const std::string head =
       "panic: user: unknown userid " + std::to_string(uid) + "\n\n";
   EXPECT_EQ(result.err.substr(0, head.size()), head) << result.err;
   // The trace follows: at least one line naming a call.
-  EXPECT_GT(result.err.size(), head.size() + 1);
+  ASSERT_GT(result.err.size(), head.size() + 1);
   EXPECT_EQ(result.err.back(), '\n');
 }
 
