@@ -28,7 +28,13 @@ enum class ByteClass : std::uint8_t {
   kOperator,  // a one-byte operator or delimiter
 };
 
-inline constexpr std::string_view kOperatorBytes = "+-*/<>,;(){}";
+// The operators and delimiters that are always one byte long. Each is its
+// own type string.
+inline constexpr std::array<token::TokenType, 12> kOneByteOperators = {
+    token::kPlus,       token::kMinus,     token::kAsterisk,
+    token::kSlash,      token::kLess,      token::kGreater,
+    token::kComma,      token::kSemicolon, token::kLeftParen,
+    token::kRightParen, token::kLeftBrace, token::kRightBrace};
 
 constexpr std::array<ByteClass, 256> makeByteClasses() {
   std::array<ByteClass, 256> classes{};
@@ -46,8 +52,8 @@ constexpr std::array<ByteClass, 256> makeByteClasses() {
   }
   classes['='] = ByteClass::kEquals;
   classes['!'] = ByteClass::kBang;
-  for (const unsigned char c : kOperatorBytes) {
-    classes[c] = ByteClass::kOperator;
+  for (const token::TokenType type : kOneByteOperators) {
+    classes[static_cast<unsigned char>(type[0])] = ByteClass::kOperator;
   }
   return classes;
 }
@@ -61,11 +67,9 @@ inline constexpr std::array<ByteClass, 256> kByteClasses = makeByteClasses();
 constexpr std::array<token::TokenType, 256> makeSingleByteTypes() {
   std::array<token::TokenType, 256> types{};
   types.fill(token::kIllegal);
-  for (const token::TokenType type :
-       {token::kAssign, token::kBang, token::kPlus, token::kMinus,
-        token::kAsterisk, token::kSlash, token::kLess, token::kGreater,
-        token::kComma, token::kSemicolon, token::kLeftParen, token::kRightParen,
-        token::kLeftBrace, token::kRightBrace}) {
+  types['='] = token::kAssign;
+  types['!'] = token::kBang;
+  for (const token::TokenType type : kOneByteOperators) {
     types[static_cast<unsigned char>(type[0])] = type;
   }
   return types;
@@ -106,10 +110,9 @@ inline token::Token createToken(token::TokenType type, unsigned char byte) {
 // comparison below runs only for words that could be keywords.
 constexpr std::array<std::uint8_t, 256> makeKeywordLengths() {
   std::array<std::uint8_t, 256> lengths{};
-  for (const std::string_view keyword :
-       {"fn", "let", "if", "else", "return", "true", "false"}) {
-    lengths[static_cast<unsigned char>(keyword[0])] |=
-        static_cast<std::uint8_t>(1U << keyword.size());
+  for (const token::Keyword& keyword : token::kKeywordList) {
+    lengths[static_cast<unsigned char>(keyword.text[0])] |=
+        static_cast<std::uint8_t>(1U << keyword.text.size());
   }
   return lengths;
 }
@@ -117,50 +120,34 @@ constexpr std::array<std::uint8_t, 256> makeKeywordLengths() {
 inline constexpr std::array<std::uint8_t, 256> kKeywordLengths =
     makeKeywordLengths();
 
-// The kind of a word: a keyword's kind, else IDENT. Gives the same answer as
-// looking the word up in token::Keywords, without hashing it.
-// True when `word` is exactly `keyword`. The length is known at compile
-// time, so the comparison unrolls into a few byte tests rather than a call.
-template <std::size_t N>
-// NOLINTNEXTLINE(modernize-avoid-c-arrays): takes a string literal as it is
-constexpr bool isWord(std::string_view word, const char (&keyword)[N]) {
-  if (word.size() != N - 1) {
+// True when the two texts hold the same bytes. A plain loop: for the few
+// bytes of a keyword it is cheaper than a call to memcmp.
+constexpr bool sameBytes(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) {
     return false;
   }
-  for (std::size_t i = 0; i + 1 < N; ++i) {
-    if (word[i] != keyword[i]) {
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) {
       return false;
     }
   }
   return true;
 }
 
+// The kind of a word: a keyword's kind, else IDENT. Gives the same answer as
+// looking the word up in token::Keywords, without hashing it.
 inline token::TokenType wordType(std::string_view word) {
   const auto first = static_cast<unsigned char>(word[0]);
   if (word.size() >= 8 || ((kKeywordLengths[first] >> word.size()) & 1U) == 0) {
     return token::kIdent;
   }
-  const auto is = [word](const auto& keyword) { return isWord(word, keyword); };
-  if (is("fn")) {
-    return token::kFunction;
-  }
-  if (is("if")) {
-    return token::kIf;
-  }
-  if (is("let")) {
-    return token::kLet;
-  }
-  if (is("else")) {
-    return token::kElse;
-  }
-  if (is("true")) {
-    return token::kTrue;
-  }
-  if (is("false")) {
-    return token::kFalse;
-  }
-  if (is("return")) {
-    return token::kReturn;
+  // Unrolled, each test is against a known keyword: its length and first
+  // byte are constants, and most candidates fail on them at once.
+#pragma GCC unroll 8
+  for (const token::Keyword& keyword : token::kKeywordList) {
+    if (word[0] == keyword.text[0] && sameBytes(word, keyword.text)) {
+      return keyword.type;
+    }
   }
   return token::kIdent;
 }

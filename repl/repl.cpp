@@ -90,8 +90,9 @@ Outcome Start(int input, const SystemCalls& calls) {
       if (tok.Type == token::kEndOfFile) {
         break;
       }
-      if (TokenLineBytes(tok) > tokenLine.size()) {
-        tokenLine.resize(TokenLineBytes(tok));
+      if (const std::size_t needed = TokenLineBytes(tok);
+          needed > tokenLine.size()) {
+        tokenLine.resize(needed);
       }
       const std::size_t length = FormatTokenLine(tok, tokenLine.data());
       if (const int error =

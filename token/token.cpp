@@ -2,10 +2,19 @@
 
 namespace token {
 
-const std::unordered_map<std::string_view, TokenType> Keywords = {
-    {"fn", kFunction},   {"let", kLet},   {"if", kIf},       {"else", kElse},
-    {"return", kReturn}, {"true", kTrue}, {"false", kFalse},
-};
+namespace {
+
+std::unordered_map<std::string_view, TokenType> makeKeywords() {
+  std::unordered_map<std::string_view, TokenType> keywords;
+  for (const Keyword& keyword : kKeywordList) {
+    keywords.emplace(keyword.text, keyword.type);
+  }
+  return keywords;
+}
+
+}  // namespace
+
+const std::unordered_map<std::string_view, TokenType> Keywords = makeKeywords();
 
 std::optional<TokenType> LookupKeyword(std::string_view word) {
   const auto entry = Keywords.find(word);

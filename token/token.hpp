@@ -2,6 +2,7 @@
 // table of reserved words. Nothing here knows how text is scanned.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,24 @@ inline constexpr TokenType kElse = "ELSE";
 inline constexpr TokenType kReturn = "RETURN";
 inline constexpr TokenType kTrue = "TRUE";
 inline constexpr TokenType kFalse = "FALSE";
+
+// A reserved word and its kind.
+struct Keyword {
+  std::string_view text;
+  TokenType type;
+};
+
+// The reserved words, in their order of definition; `Keywords` is built
+// from this list, and code that needs the words at compile time reads it.
+inline constexpr std::array<Keyword, 7> kKeywordList = {{
+    {"fn", kFunction},
+    {"let", kLet},
+    {"if", kIf},
+    {"else", kElse},
+    {"return", kReturn},
+    {"true", kTrue},
+    {"false", kFalse},
+}};
 
 // The reserved words and their kinds: exactly fn, let, if, else, return,
 // true and false. Built before main runs and never changed afterwards.
