@@ -53,7 +53,7 @@ int panic(const repl::SystemCalls& calls, const std::string& message) {
     trace += names != nullptr ? names[i] : "?";
     trace += '\n';
   }
-  std::free(names);  // NOLINT(cppcoreguidelines-no-malloc): glibc's contract
+  std::free(names);  // backtrace_symbols hands back one malloc block
   repl::WriteAll(calls, STDERR_FILENO, trace);
   return kExitLookupFailed;
 }
