@@ -2,10 +2,18 @@
 // hot path: with its whole body in view, the caller's compiler builds each
 // token directly in the caller's storage and sees the token's whole life,
 // so making and dropping a token costs little more than the token itself.
+// The helpers are forced inline: left to itself the compiler keeps some of
+// them out of line, and a call per token costs more than their bodies.
 // Include lexer/lexer.hpp, not this file.
 #pragma once
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -88,6 +96,69 @@ constexpr bool isDigit(unsigned char c) {
   return classOf(c) == ByteClass::kDigit;
 }
 
+#if defined(__SSE2__)
+// Bit i of the result is set when byte i of `block` is of class `kind`, a
+// letter or a digit. SSE2 compares bytes only as signed numbers, so a range
+// of `count` bytes from `first` is first moved to start at -128.
+inline __m128i inRange(__m128i block, char first, char count) {
+  const __m128i moved =
+      _mm_add_epi8(block, _mm_set1_epi8(static_cast<char>(-128 - first)));
+  return _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(-128 + count)));
+}
+
+template <ByteClass kind>
+std::uint32_t classMask(__m128i block) {
+  static_assert(kind == ByteClass::kLetter || kind == ByteClass::kDigit);
+  if constexpr (kind == ByteClass::kLetter) {
+    // Setting bit 5 folds A-Z onto a-z and moves no other byte into a-z.
+    const __m128i folded = _mm_or_si128(block, _mm_set1_epi8(0x20));
+    const __m128i letters = inRange(folded, 'a', 26);
+    const __m128i underscores = _mm_cmpeq_epi8(block, _mm_set1_epi8('_'));
+    return static_cast<std::uint32_t>(
+        _mm_movemask_epi8(_mm_or_si128(letters, underscores)));
+  } else {
+    return static_cast<std::uint32_t>(
+        _mm_movemask_epi8(inRange(block, '0', 10)));
+  }
+}
+#endif
+
+// The index of the first byte at or after `from` that is not of class
+// `kind` (letters or digits). The 0 byte that std::string keeps after the
+// last byte is of neither, so the answer is at most the text's length.
+//
+// A byte-by-byte loop ends on a branch that the length of each word makes
+// unpredictable; looking at 16 bytes at once finds the end with no such
+// branch. A block starts at `from` while 16 bytes remain there, counting the
+// 0; otherwise it is the last 16 bytes, up to the 0, shifted so that bit 0
+// stands for `from`. Every byte read lies inside the string's storage.
+template <ByteClass kind>
+[[gnu::always_inline]] inline std::int64_t runEnd(const std::string& text,
+                                                  std::int64_t from) {
+  const char* bytes = text.c_str();
+#if defined(__SSE2__)
+  constexpr std::int64_t kBlock = 16;
+  const auto stored = static_cast<std::int64_t>(text.size()) + 1;
+  if (stored >= kBlock) {
+    for (;;) {
+      const std::int64_t start = std::min(from, stored - kBlock);
+      const __m128i block =
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + start));
+      const std::uint32_t others =
+          ~(classMask<kind>(block) >> (from - start)) & 0xFFFFU;
+      if (others != 0) {
+        return from + std::countr_zero(others);
+      }
+      from += kBlock;
+    }
+  }
+#endif
+  while (classOf(static_cast<unsigned char>(bytes[from])) == kind) {
+    ++from;
+  }
+  return from;
+}
+
 // True when `position` is on the last byte of `text` or beyond it. Signed, so
 // that an empty text is at its end from the start.
 inline bool endOfFile(const std::string& text, std::int64_t position) {
@@ -96,7 +167,8 @@ inline bool endOfFile(const std::string& text, std::int64_t position) {
 
 // A token whose literal is `byte` taken as a code point and written in UTF-8:
 // one byte below 128, two bytes (U+0080 to U+00FF) from 128 up.
-inline token::Token createToken(token::TokenType type, unsigned char byte) {
+[[gnu::always_inline]] inline token::Token createToken(token::TokenType type,
+                                                       unsigned char byte) {
   if (byte < 0x80) {
     return {type, std::string(1, static_cast<char>(byte))};
   }
@@ -105,20 +177,35 @@ inline token::Token createToken(token::TokenType type, unsigned char byte) {
   return {type, std::string(utf8.data(), utf8.size())};
 }
 
-// For each first byte, the lengths (as bits) of the keywords that start
-// with it. Almost every identifier fails this one test, so the exact
-// comparison below runs only for words that could be keywords.
-constexpr std::array<std::uint8_t, 256> makeKeywordLengths() {
-  std::array<std::uint8_t, 256> lengths{};
-  for (const token::Keyword& keyword : token::kKeywordList) {
-    lengths[static_cast<unsigned char>(keyword.text[0])] |=
-        static_cast<std::uint8_t>(1U << keyword.text.size());
-  }
-  return lengths;
+// The length of the longest keyword; longer words are identifiers at once.
+inline constexpr std::size_t kLongestKeyword =
+    std::max_element(token::kKeywordList.begin(), token::kKeywordList.end(),
+                     [](const token::Keyword& a, const token::Keyword& b) {
+                       return a.text.size() < b.text.size();
+                     })
+        ->text.size();
+
+// For each first byte and length, the keyword (counted from 1) that a word
+// of that shape could be, or 0; no two keywords share both. Almost every
+// identifier finds 0, so bytes are compared only for words that could be
+// keywords.
+using KeywordCandidates = std::array<std::uint8_t, 256 * (kLongestKeyword + 1)>;
+
+constexpr std::size_t candidateIndex(unsigned char first, std::size_t length) {
+  return first * (kLongestKeyword + 1) + length;
 }
 
-inline constexpr std::array<std::uint8_t, 256> kKeywordLengths =
-    makeKeywordLengths();
+constexpr KeywordCandidates makeKeywordCandidates() {
+  KeywordCandidates candidates{};
+  for (std::size_t i = 0; i < token::kKeywordList.size(); ++i) {
+    const std::string_view text = token::kKeywordList[i].text;
+    candidates[candidateIndex(static_cast<unsigned char>(text[0]),
+                              text.size())] = static_cast<std::uint8_t>(i + 1);
+  }
+  return candidates;
+}
+
+inline constexpr KeywordCandidates kKeywordCandidates = makeKeywordCandidates();
 
 // True when the two texts hold the same bytes. A plain loop: for the few
 // bytes of a keyword it is cheaper than a call to memcmp.
@@ -137,24 +224,41 @@ constexpr bool sameBytes(std::string_view a, std::string_view b) {
 // The kind of a word: a keyword's kind, else IDENT. Gives the same answer as
 // looking the word up in token::Keywords, without hashing it.
 inline token::TokenType wordType(std::string_view word) {
-  const auto first = static_cast<unsigned char>(word[0]);
-  if (word.size() >= 8 || ((kKeywordLengths[first] >> word.size()) & 1U) == 0) {
+  if (word.size() > kLongestKeyword) {
     return token::kIdent;
   }
-  // Unrolled, each test is against a known keyword: its length and first
-  // byte are constants, and most candidates fail on them at once.
-#pragma GCC unroll 8
-  for (const token::Keyword& keyword : token::kKeywordList) {
-    if (word[0] == keyword.text[0] && sameBytes(word, keyword.text)) {
-      return keyword.type;
-    }
+  const std::uint8_t candidate = kKeywordCandidates[candidateIndex(
+      static_cast<unsigned char>(word[0]), word.size())];
+  if (candidate == 0) {
+    return token::kIdent;
   }
-  return token::kIdent;
+  const token::Keyword& keyword = token::kKeywordList[candidate - 1];
+  return sameBytes(word, keyword.text) ? keyword.type : token::kIdent;
+}
+
+// The bytes of `text` from `begin` up to `end`, as a new string. A literal
+// of up to 15 bytes lives inside the string itself; when 15 bytes can be read
+// from `begin` (counting the 0 after the text), copying exactly 15 and
+// cutting back is two fixed moves, where a copy of varying length is a call
+// to memcpy.
+[[gnu::always_inline]] inline std::string literalOf(const std::string& text,
+                                                    std::int64_t begin,
+                                                    std::int64_t end) {
+  constexpr std::size_t kInline = 15;
+  const auto length = static_cast<std::size_t>(end - begin);
+  const char* from = text.data() + begin;
+  const bool fixedCopy =
+      length <= kInline &&
+      static_cast<std::size_t>(begin) + kInline <= text.size() + 1;
+  std::string literal =
+      fixedCopy ? std::string(from, kInline) : std::string(from, length);
+  literal.resize(length);
+  return literal;
 }
 
 }  // namespace detail
 
-inline void Lexer::nextChar() {
+[[gnu::always_inline]] inline void Lexer::nextChar() {
   if (detail::endOfFile(input, pos)) {
     ch = 0;
     return;
@@ -164,7 +268,7 @@ inline void Lexer::nextChar() {
   ++nextPos;
 }
 
-inline unsigned char Lexer::peekChar() const {
+[[gnu::always_inline]] inline unsigned char Lexer::peekChar() const {
   if (nextPos < static_cast<std::int64_t>(input.size())) {
     return static_cast<unsigned char>(input[static_cast<std::size_t>(nextPos)]);
   }
@@ -175,7 +279,7 @@ inline unsigned char Lexer::peekChar() const {
 // repeated nextChar calls would leave. Only a blank can start the scan, and
 // a blank is never the 0 byte that std::string keeps after its last byte,
 // so the scan needs no bounds test.
-inline void Lexer::skipWhitespace() {
+[[gnu::always_inline]] inline void Lexer::skipWhitespace() {
   if (detail::classOf(ch) != detail::ByteClass::kSpace) {
     return;
   }
@@ -190,7 +294,7 @@ inline void Lexer::skipWhitespace() {
 
 // Leaves the lexer exactly as repeated nextChar calls from `pos` would: on
 // the byte at `index`, or, when `index` is the text's length, at the end.
-inline void Lexer::advanceTo(std::int64_t index) {
+[[gnu::always_inline]] inline void Lexer::advanceTo(std::int64_t index) {
   if (index < static_cast<std::int64_t>(input.size())) {
     pos = index;
     nextPos = index + 1;
@@ -202,30 +306,22 @@ inline void Lexer::advanceTo(std::int64_t index) {
   }
 }
 
-// Words and numbers are sliced from the text in one piece. The scan needs no
-// bounds test: std::string keeps a 0 byte after its last one, and 0 is
-// neither a letter nor a digit.
-inline token::Token Lexer::readIdentifier() {
-  const char* text = input.c_str();
-  std::int64_t end = pos;
-  while (detail::isLetter(static_cast<unsigned char>(text[end]))) {
-    ++end;
-  }
-  const std::string_view word(text + pos, static_cast<std::size_t>(end - pos));
-  token::Token tok{detail::wordType(word), std::string(word)};
+// Words and numbers are sliced from the text in one piece. Both start on a
+// byte of their class, so the scan for the end starts after it.
+[[gnu::always_inline]] inline token::Token Lexer::readIdentifier() {
+  const std::int64_t end =
+      detail::runEnd<detail::ByteClass::kLetter>(input, pos + 1);
+  const std::string_view word(input.data() + pos,
+                              static_cast<std::size_t>(end - pos));
+  token::Token tok{detail::wordType(word), detail::literalOf(input, pos, end)};
   advanceTo(end);
   return tok;
 }
 
-inline token::Token Lexer::readInt() {
-  const char* text = input.c_str();
-  std::int64_t end = pos;
-  while (detail::isDigit(static_cast<unsigned char>(text[end]))) {
-    ++end;
-  }
-  token::Token tok{
-      token::kInt,
-      std::string(text + pos, static_cast<std::size_t>(end - pos))};
+[[gnu::always_inline]] inline token::Token Lexer::readInt() {
+  const std::int64_t end =
+      detail::runEnd<detail::ByteClass::kDigit>(input, pos + 1);
+  token::Token tok{token::kInt, detail::literalOf(input, pos, end)};
   advanceTo(end);
   return tok;
 }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "token/token.hpp"
@@ -205,5 +208,87 @@ TEST(Lexer, ClassifiesWordsExactlyAsTheKeywordTable) {
     EXPECT_EQ(tokens[0].Literal, word);
   }
 }
+
+// Word and number ends are found 16 bytes at a time; runs must come out whole
+// wherever they start and end relative to those blocks and to the text's
+// end, and whatever byte follows them, bytes from 128 up included.
+TEST(Lexer, SlicesRunsWholeAtEveryOffsetAndLength) {
+  struct Run {
+    char fill;
+    token::TokenType type;
+  };
+  const std::vector<Run> runs = {{'a', token::kIdent},
+                                 {'_', token::kIdent},
+                                 {'Z', token::kIdent},
+                                 {'7', token::kInt}};
+  // What follows the run, and the token it makes (none for the end).
+  const std::vector<std::pair<std::string, std::vector<Token>>> endings = {
+      {"", {}},
+      {" ", {}},
+      {"+", {{token::kPlus, "+"}}},
+      {"\x80", {{token::kIllegal, "\xC2\x80"}}},
+      {"\xDA", {{token::kIllegal, "\xC3\x9A"}}},
+      {"@", {{token::kIllegal, "@"}}},
+      {"[", {{token::kIllegal, "["}}},
+      {"`", {{token::kIllegal, "`"}}},
+      {"{", {{token::kLeftBrace, "{"}}},
+      {":", {{token::kIllegal, ":"}}},
+      {"/", {{token::kSlash, "/"}}},
+  };
+  for (const Run& run : runs) {
+    for (std::size_t lead = 0; lead < 18; ++lead) {
+      for (std::size_t length = 1; length <= 40; ++length) {
+        for (const auto& [ending, after] : endings) {
+          const std::string literal(length, run.fill);
+          const std::string text = std::string(lead, ' ') + literal + ending;
+          std::vector<Token> expected = {{run.type, literal}};
+          expected.insert(expected.end(), after.begin(), after.end());
+          ASSERT_EQ(tokensOf(text), expected)
+              << "lead " << lead << ", length " << length << ", ending "
+              << testing::PrintToString(ending);
+        }
+      }
+    }
+  }
+}
+
+// A run of letters and digits is two tokens, however long each part is.
+TEST(Lexer, SplitsLettersFromFollowingDigits) {
+  for (std::size_t letters = 1; letters <= 20; ++letters) {
+    for (std::size_t digits = 1; digits <= 20; ++digits) {
+      const std::string word(letters, 'q');
+      const std::string number(digits, '4');
+      EXPECT_EQ(
+          tokensOf(word + number),
+          (std::vector<Token>{{token::kIdent, word}, {token::kInt, number}}))
+          << letters << " letters, " << digits << " digits";
+    }
+  }
+}
+
+#if defined(__SSE2__)
+// The 16-byte scan must agree with the class table on every byte value.
+TEST(Lexer, BlockScanClassifiesEveryByteAsTheTable) {
+  for (unsigned first = 0; first < 256; first += 16) {
+    std::array<unsigned char, 16> bytes{};
+    for (unsigned i = 0; i < 16; ++i) {
+      bytes.at(i) = static_cast<unsigned char>(first + i);
+    }
+    const __m128i block =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data()));
+    const std::uint32_t letters =
+        lexer::detail::classMask<lexer::detail::ByteClass::kLetter>(block);
+    const std::uint32_t digits =
+        lexer::detail::classMask<lexer::detail::ByteClass::kDigit>(block);
+    for (unsigned i = 0; i < 16; ++i) {
+      const unsigned char c = bytes.at(i);
+      EXPECT_EQ((letters >> i) & 1U, lexer::detail::isLetter(c) ? 1U : 0U)
+          << "byte " << unsigned{c};
+      EXPECT_EQ((digits >> i) & 1U, lexer::detail::isDigit(c) ? 1U : 0U)
+          << "byte " << unsigned{c};
+    }
+  }
+}
+#endif
 
 }  // namespace
