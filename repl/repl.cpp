@@ -18,9 +18,33 @@ constexpr std::string_view kLineOpen = "{Type:";
 constexpr std::string_view kLineMiddle = " Literal:";
 constexpr std::string_view kLineClose = "}\n";
 
+template <std::size_t kBytes>
+void copyFixed(char* to, const char* from) {
+  std::memcpy(to, from, kBytes);
+}
+
+// Copies `bytes` to `at` and returns the end of the copy. Type strings and
+// most literals are short, and a copy of up to 16 bytes is made as two
+// fixed-size moves that may overlap (the first and the last 8, 4 or 2
+// bytes), where a copy of varying length would be a call to memcpy.
 char* put(char* at, std::string_view bytes) {
-  std::memcpy(at, bytes.data(), bytes.size());
-  return at + bytes.size();
+  const std::size_t n = bytes.size();
+  const char* from = bytes.data();
+  if (n > 16) {
+    std::memcpy(at, from, n);
+  } else if (n >= 8) {
+    copyFixed<8>(at, from);
+    copyFixed<8>(at + n - 8, from + n - 8);
+  } else if (n >= 4) {
+    copyFixed<4>(at, from);
+    copyFixed<4>(at + n - 4, from + n - 4);
+  } else if (n >= 2) {
+    copyFixed<2>(at, from);
+    copyFixed<2>(at + n - 2, from + n - 2);
+  } else if (n == 1) {
+    *at = *from;
+  }
+  return at + n;
 }
 
 StopReason stopReasonOf(LineStatus status) {

@@ -51,28 +51,31 @@ ReadResult ReadSome(const SystemCalls& calls, int fd, std::span<char> buffer) {
   }
 }
 
-int WriteAll(const SystemCalls& calls, int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t count = calls.write(fd, bytes.data(), bytes.size());
+namespace detail {
+
+int finishWrite(const SystemCalls& calls, int fd, std::string_view bytes,
+                ssize_t count) {
+  // A write that accepts nothing and reports no error (a count of 0) would
+  // loop forever; like a full device, it can take no more.
+  for (;;) {
     if (count > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(count));
-      continue;
+      if (bytes.empty()) {
+        return 0;
+      }
+    } else if (const int error = count == 0 ? ENOSPC : errno; error != EINTR) {
+      if (!wouldBlock(error)) {
+        return error;
+      }
+      if (const int pollError = waitUntilReady(calls, fd, POLLOUT)) {
+        return pollError;
+      }
     }
-    // A write that accepts nothing and reports no error would loop forever;
-    // like a full device, it can take no more.
-    const int error = count == 0 ? ENOSPC : errno;
-    if (error == EINTR) {
-      continue;
-    }
-    if (!wouldBlock(error)) {
-      return error;
-    }
-    if (const int pollError = waitUntilReady(calls, fd, POLLOUT)) {
-      return pollError;
-    }
+    count = calls.write(fd, bytes.data(), bytes.size());
   }
-  return 0;
 }
+
+}  // namespace detail
 
 std::string ErrorText(int error) {
   if (const char* description = strerrordesc_np(error)) {

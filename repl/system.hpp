@@ -35,10 +35,30 @@ struct ReadResult {
 // is waited for, not treated as failing.
 ReadResult ReadSome(const SystemCalls& calls, int fd, std::span<char> buffer);
 
+namespace detail {
+// The rest of WriteAll, after a first call that returned `count` without
+// writing every byte (or failed, with errno still as that call left it).
+int finishWrite(const SystemCalls& calls, int fd, std::string_view bytes,
+                ssize_t count);
+}  // namespace detail
+
 // Writes all of `bytes`, continuing partial writes, retrying interrupted
 // ones and waiting on a non-blocking descriptor. Returns 0, or the errno of
 // the first failure (EPIPE included: the caller decides what it means).
-int WriteAll(const SystemCalls& calls, int fd, std::string_view bytes);
+//
+// Inline, because almost every write is taken whole by its first call: the
+// system call then returns straight into the caller, and a process that
+// makes one call per token line spends little but the calls themselves.
+inline int WriteAll(const SystemCalls& calls, int fd, std::string_view bytes) {
+  if (bytes.empty()) {
+    return 0;
+  }
+  const ssize_t count = calls.write(fd, bytes.data(), bytes.size());
+  if (count > 0 && static_cast<std::size_t>(count) == bytes.size()) {
+    return 0;
+  }
+  return detail::finishWrite(calls, fd, bytes, count);
+}
 
 // The system's description of an error number ("No space left on device"),
 // or "errno N" when it has none.
