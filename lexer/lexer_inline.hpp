@@ -16,6 +16,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -177,7 +178,7 @@ inline bool endOfFile(const std::string& text, std::int64_t position) {
   return {type, std::string(utf8.data(), utf8.size())};
 }
 
-// The length of the longest keyword; longer words are identifiers at once.
+// The length of the longest keyword.
 inline constexpr std::size_t kLongestKeyword =
     std::max_element(token::kKeywordList.begin(), token::kKeywordList.end(),
                      [](const token::Keyword& a, const token::Keyword& b) {
@@ -185,14 +186,53 @@ inline constexpr std::size_t kLongestKeyword =
                      })
         ->text.size();
 
-// For each first byte and length, the keyword (counted from 1) that a word
-// of that shape could be, or 0; no two keywords share both. Almost every
-// identifier finds 0, so bytes are compared only for words that could be
-// keywords.
-using KeywordCandidates = std::array<std::uint8_t, 256 * (kLongestKeyword + 1)>;
+// A keyword packed into a number: its bytes from the lowest up, the rest 0.
+inline constexpr std::size_t kPackedBytes = 8;
+static_assert(kLongestKeyword < kPackedBytes);
+
+constexpr std::uint64_t pack(std::string_view text) {
+  std::uint64_t packed = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    packed |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+  }
+  return packed;
+}
+
+// Keyword n (counted from 1) at index n; index 0 is no keyword: its packed
+// text, 0, matches no word (a word starts with a letter), and its type is
+// IDENT.
+inline constexpr std::size_t kCandidates = token::kKeywordList.size() + 1;
+
+constexpr std::array<std::uint64_t, kCandidates> makePackedKeywords() {
+  std::array<std::uint64_t, kCandidates> packed{};
+  for (std::size_t i = 0; i < token::kKeywordList.size(); ++i) {
+    packed[i + 1] = pack(token::kKeywordList[i].text);
+  }
+  return packed;
+}
+
+constexpr std::array<token::TokenType, kCandidates> makeCandidateTypes() {
+  std::array<token::TokenType, kCandidates> types{};
+  types[0] = token::kIdent;
+  for (std::size_t i = 0; i < token::kKeywordList.size(); ++i) {
+    types[i + 1] = token::kKeywordList[i].type;
+  }
+  return types;
+}
+
+inline constexpr std::array<std::uint64_t, kCandidates> kPackedKeywords =
+    makePackedKeywords();
+inline constexpr std::array<token::TokenType, kCandidates> kCandidateTypes =
+    makeCandidateTypes();
+
+// For each first byte and length, the keyword that a word of that shape
+// could be, or 0; no two keywords share both. Lengths past the longest
+// keyword share the last column, which holds only 0.
+inline constexpr std::size_t kLengthColumns = kLongestKeyword + 2;
+using KeywordCandidates = std::array<std::uint8_t, 256 * kLengthColumns>;
 
 constexpr std::size_t candidateIndex(unsigned char first, std::size_t length) {
-  return first * (kLongestKeyword + 1) + length;
+  return first * kLengthColumns + std::min(length, kLengthColumns - 1);
 }
 
 constexpr KeywordCandidates makeKeywordCandidates() {
@@ -207,33 +247,38 @@ constexpr KeywordCandidates makeKeywordCandidates() {
 
 inline constexpr KeywordCandidates kKeywordCandidates = makeKeywordCandidates();
 
-// True when the two texts hold the same bytes. A plain loop: for the few
-// bytes of a keyword it is cheaper than a call to memcmp.
-constexpr bool sameBytes(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) {
-    return false;
+// The first kPackedBytes bytes at `bytes`, packed as pack() does, with those
+// past the first `length` cleared.
+inline std::uint64_t packedPrefix(const char* bytes, std::size_t length) {
+  std::uint64_t packed = 0;
+  std::memcpy(&packed, bytes, sizeof packed);
+  if constexpr (std::endian::native == std::endian::big) {
+    packed = __builtin_bswap64(packed);
   }
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i]) {
-      return false;
-    }
-  }
-  return true;
+  const std::size_t kept = std::min(length, kPackedBytes - 1);
+  return packed & ((std::uint64_t{1} << (8 * kept)) - 1);
 }
 
 // The kind of a word: a keyword's kind, else IDENT. Gives the same answer as
-// looking the word up in token::Keywords, without hashing it.
-inline token::TokenType wordType(std::string_view word) {
-  if (word.size() > kLongestKeyword) {
-    return token::kIdent;
-  }
+// looking the word up in token::Keywords, without hashing it. `readable` is
+// how many bytes may be read from the word's start (at least its length).
+//
+// Keywords are common in programs and mixed with identifiers in no
+// predictable order, so while 8 bytes can be read the check takes no branch:
+// one table lookup finds the only keyword the word could be, and one
+// comparison of packed bytes decides.
+inline token::TokenType wordType(std::string_view word, std::size_t readable) {
   const std::uint8_t candidate = kKeywordCandidates[candidateIndex(
       static_cast<unsigned char>(word[0]), word.size())];
-  if (candidate == 0) {
-    return token::kIdent;
+  if (readable >= kPackedBytes) [[likely]] {
+    const bool match =
+        packedPrefix(word.data(), word.size()) == kPackedKeywords[candidate];
+    return kCandidateTypes[match ? candidate : 0];
   }
-  const token::Keyword& keyword = token::kKeywordList[candidate - 1];
-  return sameBytes(word, keyword.text) ? keyword.type : token::kIdent;
+  const std::string_view text = candidate == 0
+                                    ? std::string_view()
+                                    : token::kKeywordList[candidate - 1].text;
+  return word == text ? kCandidateTypes[candidate] : token::kIdent;
 }
 
 // The bytes of `text` from `begin` up to `end`, as a new string. A literal
@@ -313,7 +358,9 @@ inline token::TokenType wordType(std::string_view word) {
       detail::runEnd<detail::ByteClass::kLetter>(input, pos + 1);
   const std::string_view word(input.data() + pos,
                               static_cast<std::size_t>(end - pos));
-  token::Token tok{detail::wordType(word), detail::literalOf(input, pos, end)};
+  const auto readable = input.size() + 1 - static_cast<std::size_t>(pos);
+  token::Token tok{detail::wordType(word, readable),
+                   detail::literalOf(input, pos, end)};
   advanceTo(end);
   return tok;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -196,16 +197,20 @@ TEST(Lexer, ClassifiesWordsExactlyAsTheKeywordTable) {
     words.push_back(firstReplaced);
     words.push_back(text.substr(0, text.size() - 1) + "X");
   }
+  // Alone, a short word is near the end of its text; followed by more text,
+  // it is far from it. The check has a path for each.
   for (const std::string& word : words) {
     if (word.empty()) {
       continue;
     }
-    const auto tokens = tokensOf(word);
-    ASSERT_EQ(tokens.size(), 1U) << word;
-    EXPECT_EQ(tokens[0].Type,
-              token::LookupKeyword(word).value_or(token::kIdent))
-        << word;
-    EXPECT_EQ(tokens[0].Literal, word);
+    for (const std::string_view after : {"", " ", "        x", "(x, y)"}) {
+      const auto tokens = tokensOf(word + std::string(after));
+      ASSERT_FALSE(tokens.empty()) << word;
+      EXPECT_EQ(tokens[0].Type,
+                token::LookupKeyword(word).value_or(token::kIdent))
+          << word << testing::PrintToString(after);
+      EXPECT_EQ(tokens[0].Literal, word);
+    }
   }
 }
 
