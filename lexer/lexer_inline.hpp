@@ -273,7 +273,9 @@ inline token::TokenType wordType(std::string_view word, std::size_t readable) {
   if (readable >= kPackedBytes) [[likely]] {
     const bool match =
         packedPrefix(word.data(), word.size()) == kPackedKeywords[candidate];
-    return kCandidateTypes[match ? candidate : 0];
+    // An index, not a condition: compilers turn `match ? ... : ...` back
+    // into the branch this is meant to avoid.
+    return kCandidateTypes[candidate * std::size_t{match}];
   }
   const std::string_view text = candidate == 0
                                     ? std::string_view()
