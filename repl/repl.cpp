@@ -30,7 +30,7 @@ void copyFixed(char* to, const char* from) {
 char* put(char* at, std::string_view bytes) {
   const std::size_t n = bytes.size();
   const char* from = bytes.data();
-  if (n > 16) {
+  if (n > 16) [[unlikely]] {
     std::memcpy(at, from, n);
   } else if (n >= 8) {
     copyFixed<8>(at, from);
@@ -115,12 +115,12 @@ Outcome Start(int input, const SystemCalls& calls) {
         break;
       }
       if (const std::size_t needed = TokenLineBytes(tok);
-          needed > tokenLine.size()) {
+          needed > tokenLine.size()) [[unlikely]] {
         tokenLine.resize(needed);
       }
       const std::size_t length = FormatTokenLine(tok, tokenLine.data());
-      if (const int error =
-              WriteAll(calls, kStandardOutput, {tokenLine.data(), length})) {
+      if (const int error = WriteAll(calls, kStandardOutput,
+                                     {tokenLine.data(), length})) [[unlikely]] {
         return {.reason = StopReason::kWriteFailed, .error = error};
       }
     }

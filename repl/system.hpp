@@ -54,7 +54,7 @@ inline int WriteAll(const SystemCalls& calls, int fd, std::string_view bytes) {
     return 0;
   }
   const ssize_t count = calls.write(fd, bytes.data(), bytes.size());
-  if (count > 0 && static_cast<std::size_t>(count) == bytes.size()) {
+  if (count > 0 && static_cast<std::size_t>(count) == bytes.size()) [[likely]] {
     return 0;
   }
   return detail::finishWrite(calls, fd, bytes, count);
