@@ -275,7 +275,7 @@ inline token::TokenType wordType(std::string_view word, std::size_t readable) {
         packedPrefix(word.data(), word.size()) == kPackedKeywords[candidate];
     // An index, not a condition: compilers turn `match ? ... : ...` back
     // into the branch this is meant to avoid.
-    return kCandidateTypes[candidate * std::size_t{match}];
+    return kCandidateTypes[candidate * static_cast<std::size_t>(match)];
   }
   const std::string_view text = candidate == 0
                                     ? std::string_view()
