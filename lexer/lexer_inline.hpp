@@ -247,6 +247,15 @@ constexpr KeywordCandidates makeKeywordCandidates() {
 
 inline constexpr KeywordCandidates kKeywordCandidates = makeKeywordCandidates();
 
+constexpr bool everyKeywordHasItsOwnShape() {
+  return static_cast<std::size_t>(std::count_if(
+             kKeywordCandidates.begin(), kKeywordCandidates.end(),
+             [](std::uint8_t candidate) { return candidate != 0; })) ==
+         token::kKeywordList.size();
+}
+static_assert(everyKeywordHasItsOwnShape(),
+              "two keywords share a first byte and a length");
+
 // The first kPackedBytes bytes at `bytes`, packed as pack() does, with those
 // past the first `length` cleared.
 inline std::uint64_t packedPrefix(const char* bytes, std::size_t length) {
