@@ -400,17 +400,14 @@ inline token::TokenType wordType(std::string_view word, std::size_t readable) {
       nextChar();
       return {token::kEndOfFile, {}};
     case detail::ByteClass::kEquals:
-      if (peekChar() == '=') {
-        nextChar();
-        nextChar();
-        return {token::kEqual, "=="};
-      }
-      break;
     case detail::ByteClass::kBang:
+      // "==" and "!=" are their own type strings, and so their literals.
       if (peekChar() == '=') {
+        const token::TokenType type =
+            first == '=' ? token::kEqual : token::kNotEqual;
         nextChar();
         nextChar();
-        return {token::kNotEqual, "!="};
+        return {type, std::string(type)};
       }
       break;
     case detail::ByteClass::kOperator:
