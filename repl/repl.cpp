@@ -18,9 +18,12 @@ constexpr std::string_view kLineOpen = "{Type:";
 constexpr std::string_view kLineMiddle = " Literal:";
 constexpr std::string_view kLineClose = "}\n";
 
+// Copies `n` bytes, kBytes <= n <= 2 * kBytes, as the first and the last
+// kBytes, which overlap unless n is 2 * kBytes.
 template <std::size_t kBytes>
-void copyFixed(char* to, const char* from) {
+void copyEnds(char* to, const char* from, std::size_t n) {
   std::memcpy(to, from, kBytes);
+  std::memcpy(to + n - kBytes, from + n - kBytes, kBytes);
 }
 
 // Copies `bytes` to `at` and returns the end of the copy. Type strings and
@@ -33,14 +36,11 @@ char* put(char* at, std::string_view bytes) {
   if (n > 16) [[unlikely]] {
     std::memcpy(at, from, n);
   } else if (n >= 8) {
-    copyFixed<8>(at, from);
-    copyFixed<8>(at + n - 8, from + n - 8);
+    copyEnds<8>(at, from, n);
   } else if (n >= 4) {
-    copyFixed<4>(at, from);
-    copyFixed<4>(at + n - 4, from + n - 4);
+    copyEnds<4>(at, from, n);
   } else if (n >= 2) {
-    copyFixed<2>(at, from);
-    copyFixed<2>(at + n - 2, from + n - 2);
+    copyEnds<2>(at, from, n);
   } else if (n == 1) {
     *at = *from;
   }
