@@ -314,14 +314,18 @@ inline token::TokenType wordType(std::string_view word, std::size_t readable) {
 
 }  // namespace detail
 
+// Without a branch: whether a one-byte token is the last of its line
+// follows no pattern that a branch predictor could learn. At the end the
+// byte read is the 0 that std::string keeps after its text, which is what
+// ch becomes there, and pos and nextPos move by 0 instead of 1; min keeps
+// the read inside the string when the text is empty.
 [[gnu::always_inline]] inline void Lexer::nextChar() {
-  if (detail::endOfFile(input, pos)) {
-    ch = 0;
-    return;
-  }
-  ch = static_cast<unsigned char>(input[static_cast<std::size_t>(nextPos)]);
-  pos = nextPos;
-  ++nextPos;
+  const auto length = static_cast<std::int64_t>(input.size());
+  const std::int64_t step = detail::endOfFile(input, pos) ? 0 : 1;
+  ch = static_cast<unsigned char>(
+      input[static_cast<std::size_t>(std::min(nextPos, length))]);
+  pos += step;
+  nextPos += step;
 }
 
 [[gnu::always_inline]] inline unsigned char Lexer::peekChar() const {
