@@ -1,5 +1,6 @@
-// For any bytes the lexer terminates, yields only tokens of the vocabulary,
-// and its tokens spell the text back.
+// For any bytes, every NextToken call gives the reference lexer's token and
+// leaves the record (pos, nextPos, ch) where the reference leaves it: over
+// the whole text, past inner 0 bytes too, and for a few calls after the end.
 
 #include <cstddef>
 #include <cstdint>
@@ -7,23 +8,28 @@
 
 #include "fuzz_support.hpp"
 #include "lexer/lexer.hpp"
+#include "reference.hpp"
 
 namespace {
 
-using fuzz_support::check;
+std::string stateOf(std::int64_t pos, std::int64_t nextPos, unsigned char ch) {
+  return "pos " + std::to_string(pos) + ", nextPos " + std::to_string(nextPos) +
+         ", ch " + std::to_string(ch);
+}
 
-// Lexes up to the next EOF; returns the bytes the tokens spell.
-std::string spellToEof(lexer::Lexer& lexer, std::size_t bound) {
-  std::string spelled;
-  for (std::size_t count = 0;; ++count) {
-    check(count <= bound, "each token consumes a byte");
-    const token::Token tok = lexer.NextToken();
-    if (tok.Type == token::kEndOfFile) {
-      check(tok.Literal.empty(), "EOF has no literal");
-      return spelled;
-    }
-    spelled += fuzz_support::sourceOf(tok.Type, tok.Literal);
-  }
+[[noreturn]] void reportDifference(std::size_t call, const std::string& text,
+                                   const token::Token& expected,
+                                   const reference::Lexer& model,
+                                   const token::Token& actual,
+                                   const lexer::Lexer& real) {
+  fuzz_support::Fail("NextToken agrees with the reference lexer",
+                     "call " + std::to_string(call) + " over " +
+                         std::to_string(text.size()) + " bytes \"" +
+                         reference::Escaped(text.substr(0, 200)) +
+                         "\"\n  expected " + reference::Describe(expected) +
+                         ", " + stateOf(model.pos, model.nextPos, model.ch) +
+                         "\n  actual   " + reference::Describe(actual) + ", " +
+                         stateOf(real.pos, real.nextPos, real.ch));
 }
 
 }  // namespace
@@ -31,26 +37,21 @@ std::string spellToEof(lexer::Lexer& lexer, std::size_t bound) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  lexer::Lexer lexer = lexer::New(text);
-  check(spellToEof(lexer, size) == fuzz_support::visibleBytes(text),
-        "tokens spell the text up to its first 0 byte");
-
-  const std::size_t zero = text.find('\0');
-  if (zero == std::string::npos) {
-    for (int i = 0; i < 3; ++i) {
-      check(lexer.NextToken() == token::Token{token::kEndOfFile, ""},
-            "EOF repeats at the end");
+  lexer::Lexer real = lexer::New(text);
+  reference::Lexer model = reference::New(text);
+  // Every call before the end consumes at least one byte; after the end, a
+  // few more calls must change nothing.
+  std::size_t callsAfterTheEnd = 0;
+  for (std::size_t call = 1; callsAfterTheEnd < 3; ++call) {
+    fuzz_support::Check(call <= size + 4, "the lexer reaches the end");
+    const token::Token expected = reference::NextToken(model);
+    const token::Token actual = real.NextToken();
+    if (actual != expected || real.pos != model.pos ||
+        real.nextPos != model.nextPos || real.ch != model.ch) [[unlikely]] {
+      reportDifference(call, text, expected, model, actual, real);
     }
-    const auto length = static_cast<std::int64_t>(size);
-    check(lexer.ch == 0, "ch is 0 at the end");
-    check(lexer.nextPos == (size == 0 ? 1 : length), "nextPos at the end");
-    check(lexer.pos == (size == 0 ? 0 : length - 1), "pos at the end");
-  } else {
-    // Past an inner 0 byte the lexer goes on as a fresh one over the rest.
-    lexer::Lexer rest = lexer::New(text.substr(zero + 1));
-    for (std::size_t count = 0; count < size - zero + 2; ++count) {
-      check(lexer.NextToken() == rest.NextToken(),
-            "lexing resumes after a 0 byte");
+    if (reference::AtTheEnd(model)) {
+      ++callsAfterTheEnd;
     }
   }
   return 0;

@@ -1,38 +1,42 @@
 // The fuzzer picks the bytes and how the reads deliver them (chunk sizes,
-// EINTR and EAGAIN between chunks, a read error at some point). Whatever
-// the delivery, the lines equal a plain reference split of the bytes that
-// arrived, and the length limit stops the reader exactly where it must.
+// EINTR and EAGAIN between chunks, a read error after some byte). Whatever
+// the delivery, each line equals the reference split's next line as it
+// arrives, the length limit stops the reader exactly where it must, and the
+// reader never reads past an over-long line.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fuzz_support.hpp"
+#include "reference.hpp"
 #include "repl/line_reader.hpp"
 
 namespace {
 
-using fuzz_support::check;
+using fuzz_support::Check;
 
-enum class Step : std::uint8_t { kChunk, kInterrupt, kWouldBlock, kFail };
+enum class Step : std::uint8_t { kChunk, kInterrupt, kWouldBlock };
 
 struct Delivery {
   std::vector<Step> steps;
   std::vector<std::size_t> chunkSizes;
   std::string bytes;
-  std::size_t next = 0;       // next step
-  std::size_t delivered = 0;  // bytes handed out so far
-  bool failed = false;
+  std::optional<std::size_t> failAt;  // bytes delivered before EIO, if any
+  std::size_t next = 0;               // next step
+  std::size_t delivered = 0;          // bytes handed out so far
 };
 
+std::size_t available(const Delivery& d) {
+  return d.failAt.value_or(d.bytes.size()) - d.delivered;
+}
+
 ssize_t deliver(Delivery& d, void* buffer, std::size_t count) {
-  if (d.failed) {
-    errno = EIO;
-    return -1;
-  }
   std::size_t chunk = count;
   if (d.next < d.steps.size()) {
     const std::size_t at = d.next++;
@@ -43,19 +47,37 @@ ssize_t deliver(Delivery& d, void* buffer, std::size_t count) {
       case Step::kWouldBlock:
         errno = EAGAIN;
         return -1;
-      case Step::kFail:
-        d.failed = true;
-        errno = EIO;
-        return -1;
       case Step::kChunk:
         chunk = d.chunkSizes[at];
         break;
     }
   }
-  const std::size_t n = std::min({chunk, count, d.bytes.size() - d.delivered});
+  if (available(d) == 0 && d.failAt.has_value()) {
+    errno = EIO;
+    return -1;
+  }
+  const std::size_t n = std::min({chunk, count, available(d)});
   std::memcpy(buffer, d.bytes.data() + d.delivered, n);
   d.delivered += n;
   return static_cast<ssize_t>(n);
+}
+
+Delivery planDelivery(FuzzedDataProvider& provider) {
+  Delivery d;
+  const auto steps = provider.ConsumeIntegralInRange<std::size_t>(0, 48);
+  for (std::size_t i = 0; i < steps; ++i) {
+    d.steps.push_back(
+        static_cast<Step>(provider.ConsumeIntegralInRange<int>(0, 2)));
+    d.chunkSizes.push_back(
+        provider.ConsumeIntegralInRange<std::size_t>(1, 70000));
+  }
+  const bool fails = provider.ConsumeIntegralInRange<int>(0, 3) == 0;
+  const auto failFraction = provider.ConsumeIntegral<std::uint16_t>();
+  d.bytes = fuzz_support::BuildText(provider);
+  if (fails) {
+    d.failAt = d.bytes.size() * failFraction / 0xFFFF;
+  }
+  return d;
 }
 
 }  // namespace
@@ -63,48 +85,56 @@ ssize_t deliver(Delivery& d, void* buffer, std::size_t count) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   FuzzedDataProvider provider(data, size);
-  Delivery d;
-  const auto steps = provider.ConsumeIntegralInRange<std::size_t>(0, 48);
-  for (std::size_t i = 0; i < steps; ++i) {
-    d.steps.push_back(
-        static_cast<Step>(provider.ConsumeIntegralInRange<int>(0, 3)));
-    d.chunkSizes.push_back(
-        provider.ConsumeIntegralInRange<std::size_t>(1, 70000));
-  }
-  d.bytes = fuzz_support::buildText(provider);
-
+  Delivery d = planDelivery(provider);
   repl::SystemCalls calls{
       .read = [&d](int, void* buffer,
                    std::size_t count) { return deliver(d, buffer, count); },
       .write = {},
-      .poll = [](pollfd*, nfds_t, int) { return 1; }};
+      .poll =
+          [](pollfd* fds, nfds_t, int) {
+            fds[0].revents = fds[0].events;
+            return 1;
+          }};
   repl::LineReader reader = repl::NewLineReader(0, calls);
 
-  std::vector<std::string> lines;
+  // Only the bytes before the failure ever arrive, so those are what the
+  // reference splits.
+  const std::string_view arriving =
+      std::string_view(d.bytes).substr(0, d.failAt.value_or(d.bytes.size()));
+  reference::LineSplitter splitter{.bytes = arriving};
   repl::Line line;
-  while ((line = repl::ReadLine(reader)).status == repl::LineStatus::kLine) {
-    lines.emplace_back(line.text);
-    check(lines.size() <= d.bytes.size() + 1, "a line per byte at most");
+  reference::NextLine expected;
+  for (std::size_t count = 0;; ++count) {
+    Check(count <= arriving.size() + 1, "a line per byte at most");
+    line = repl::ReadLine(reader);
+    expected = reference::TakeLine(splitter);
+    if (expected.kind != reference::NextLine::Kind::kLine) {
+      break;
+    }
+    if (line.status != repl::LineStatus::kLine) [[unlikely]] {
+      fuzz_support::Fail("every line arrives",
+                         "line " + std::to_string(count) + " at byte " +
+                             std::to_string(expected.start));
+    }
+    fuzz_support::CheckEqual("the line equals the reference's", expected.text,
+                             line.text);
   }
-  check(repl::ReadLine(reader).status == line.status, "the stop is final");
 
-  // Every byte up to the failure arrived, so the reference splits those.
-  const fuzz_support::ReferenceSplit expected = fuzz_support::splitLines(
-      std::string_view(d.bytes).substr(0, d.delivered));
-  check(lines == expected.lines, "lines equal the reference split");
-  if (expected.tooLong) {
-    check(line.status == repl::LineStatus::kLineTooLong,
-          "stops at the long line");
-    check(d.delivered <= expected.tooLongAt + repl::kMaxBufferBytes,
-          "reads nothing past the long line");
-  } else if (d.failed) {
-    check(line.status == repl::LineStatus::kReadFailed && line.error == EIO,
-          "reports the read failure");
+  if (expected.kind == reference::NextLine::Kind::kTooLong) {
+    Check(line.status == repl::LineStatus::kLineTooLong,
+          "stops at the over-long line");
+    Check(d.delivered <= expected.start + repl::kMaxBufferBytes,
+          "reads nothing past the over-long line");
+  } else if (d.failAt.has_value()) {
+    Check(line.status == repl::LineStatus::kReadFailed && line.error == EIO,
+          "reports the read failure after the last line");
   } else {
-    check(line.status == repl::LineStatus::kEndOfInput, "ends at end of input");
-    check(d.delivered == d.bytes.size(), "reads the whole input");
+    Check(line.status == repl::LineStatus::kEndOfInput,
+          "ends at the end of input");
+    Check(d.delivered == d.bytes.size(), "reads the whole input");
   }
-  check(reader.buffer.size() <= repl::kMaxBufferBytes,
+  Check(repl::ReadLine(reader).status == line.status, "the stop is final");
+  Check(reader.buffer.size() <= repl::kMaxBufferBytes,
         "the buffer stays bounded");
   return 0;
 }

@@ -1,84 +1,111 @@
-// The whole program in process: input comes from the fuzzer's bytes, standard
-// output is a memory file that the harness reads back. For any input the
-// output must be a valid session and the program must return.
+// The whole program in process. The fuzzer picks the input, and perhaps a
+// read error at its end or a write that fails; standard output and standard
+// error are captured through the write seam. (How reads split the input is
+// the line reader target's concern: split into small reads here, a long
+// line would cost a run most of a second.)
+// Both must be byte for byte the session the reference models predict, and
+// the exit status the one that session ends with.
 
-#include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <string_view>
 
 #include "fuzz_support.hpp"
 #include "main.hpp"
+#include "reference.hpp"
 
 namespace {
 
-using fuzz_support::check;
+struct Plan {
+  std::string input;
+  bool readFailsAtEnd = false;
+  std::size_t failingWrite = 0;  // to standard output, from 1; 0: none
+};
 
-const std::string kOpening =
-    "Hello fuzz! This is the best programming language (it's the vor so of "
-    "course it's the best)\nWRITE\nCOMMANDS\nNOW\n";
-
-std::string drainStandardOutput() {
-  std::string out;
-  const off_t size = lseek(STDOUT_FILENO, 0, SEEK_END);
-  out.resize(static_cast<std::size_t>(size));
-  check(pread(STDOUT_FILENO, out.data(), out.size(), 0) == size,
-        "read back output");
-  check(ftruncate(STDOUT_FILENO, 0) == 0 &&
-            lseek(STDOUT_FILENO, 0, SEEK_SET) == 0,
-        "reset output");
-  return out;
+Plan makePlan(FuzzedDataProvider& provider) {
+  Plan plan;
+  switch (provider.ConsumeIntegralInRange<int>(0, 7)) {
+    case 0:
+      plan.readFailsAtEnd = true;
+      break;
+    case 1:
+      plan.failingWrite = provider.ConsumeIntegralInRange<std::size_t>(1, 40);
+      break;
+    default:
+      break;
+  }
+  plan.input = fuzz_support::BuildText(provider);
+  return plan;
 }
 
-// Reads one token line at the front of `out` and returns what it spells.
-std::string takeTokenLine(std::string_view& out) {
-  const std::size_t end = out.find('\n');
-  check(end != std::string_view::npos, "a token line ends with LF");
-  std::string_view line = out.substr(0, end);
-  out.remove_prefix(end + 1);
-  check(line.starts_with("{Type:") && line.ends_with("}"), "token line form");
-  line = line.substr(6, line.size() - 7);
-  const std::size_t gap = line.find(" Literal:");
-  check(gap != std::string_view::npos, "token line has a literal");
-  return fuzz_support::sourceOf(line.substr(0, gap), line.substr(gap + 9));
+struct Expected {
+  std::string out;
+  std::string err;
+  int status = 0;
+};
+
+Expected expectedRun(const Plan& plan) {
+  reference::Session session = reference::ExpectedSession("fuzz", plan.input);
+  if (plan.failingWrite != 0 && plan.failingWrite <= session.writeEnds.size()) {
+    const std::size_t kept =
+        plan.failingWrite == 1 ? 0 : session.writeEnds[plan.failingWrite - 2];
+    session.out.resize(kept);
+    return {std::move(session.out),
+            "vor: write error: No space left on device\n", 1};
+  }
+  if (session.lineTooLong) {
+    return {std::move(session.out),
+            "vor: input line is longer than 65535 bytes\n", 1};
+  }
+  if (plan.readFailsAtEnd) {
+    return {std::move(session.out), "vor: read error: Input/output error\n", 1};
+  }
+  return {std::move(session.out), "", 0};
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const int memory = memfd_create("vor-fuzz-stdout", 0);
-  check(memory >= 0 && dup2(memory, STDOUT_FILENO) == STDOUT_FILENO,
-        "standard output is a memory file");
-  close(memory);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   FuzzedDataProvider provider(data, size);
-  const std::string input = fuzz_support::buildText(provider);
+  const Plan plan = makePlan(provider);
+
   std::size_t used = 0;
+  std::size_t writes = 0;
+  std::string out;
   std::string err;
-  repl::SystemCalls calls = repl::RealSystemCalls();
-  // Standard error is kept apart so that libFuzzer's own reports stay clean.
-  calls.write = [&err](int fd, const void* buffer, std::size_t count) {
-    if (fd == STDERR_FILENO) {
-      err.append(static_cast<const char*>(buffer), count);
-      return static_cast<ssize_t>(count);
-    }
-    return ::write(fd, buffer, count);
-  };
-  calls.read = [&](int, void* buffer, std::size_t count) {
-    const std::size_t n = std::min(count, input.size() - used);
-    std::memcpy(buffer, input.data() + used, n);
-    used += n;
-    return static_cast<ssize_t>(n);
-  };
+  repl::SystemCalls calls{
+      .read = [&](int fd, void* buffer, std::size_t count) -> ssize_t {
+        fuzz_support::Check(fd == STDIN_FILENO, "reads standard input");
+        const std::size_t left = plan.input.size() - used;
+        if (left == 0 && plan.readFailsAtEnd) {
+          errno = EIO;
+          return -1;
+        }
+        const std::size_t n = std::min(count, left);
+        std::memcpy(buffer, plan.input.data() + used, n);
+        used += n;
+        return static_cast<ssize_t>(n);
+      },
+      .write = [&](int fd, const void* buffer, std::size_t count) -> ssize_t {
+        if (fd == STDERR_FILENO) {
+          err.append(static_cast<const char*>(buffer), count);
+          return static_cast<ssize_t>(count);
+        }
+        fuzz_support::Check(fd == STDOUT_FILENO, "writes standard output");
+        if (++writes == plan.failingWrite) {
+          errno = ENOSPC;
+          return -1;
+        }
+        out.append(static_cast<const char*>(buffer), count);
+        return static_cast<ssize_t>(count);
+      },
+      .poll = {}};
   repl::AccountCalls accounts{
       .sysconf = [](int) { return 64L; },
       .getpwuid_r =
@@ -90,24 +117,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
           }};
   const int status = vor::RunProgram(calls, accounts, 1000);
 
-  const std::string out = drainStandardOutput();
-  const fuzz_support::ReferenceSplit split = fuzz_support::splitLines(input);
-  check(status == (split.tooLong ? 1 : 0), "exit status");
-  check(err == (split.tooLong ? "vor: input line is longer than 65535 bytes\n"
-                              : ""),
-        "standard error names an over-long line, and nothing else");
-  std::string_view rest(out);
-  check(rest.starts_with(kOpening), "greeting and banner");
-  rest.remove_prefix(kOpening.size());
-  for (const std::string& line : split.lines) {
-    check(rest.starts_with("=> "), "a prompt before each line");
-    rest.remove_prefix(3);
-    std::string spelled;
-    while (!rest.empty() && !rest.starts_with("=> ")) {
-      spelled += takeTokenLine(rest);
-    }
-    check(spelled == fuzz_support::visibleBytes(line), "tokens spell the line");
+  const Expected expected = expectedRun(plan);
+  fuzz_support::CheckEqual("standard output is the expected session",
+                           expected.out, out);
+  fuzz_support::CheckEqual("standard error", expected.err, err);
+  if (status != expected.status) {
+    fuzz_support::Fail("exit status", "expected " +
+                                          std::to_string(expected.status) +
+                                          ", actual " + std::to_string(status));
   }
-  check(rest == "=> ", "a last prompt and nothing after it");
   return 0;
 }

@@ -1,0 +1,95 @@
+#include "fuzz_support.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+
+#include "reference.hpp"
+
+namespace fuzz_support {
+
+void Fail(std::string_view what, std::string_view details) {
+  std::fprintf(stderr, "property violated: %.*s\n%.*s\n",
+               static_cast<int>(what.size()), what.data(),
+               static_cast<int>(details.size()), details.data());
+  std::abort();
+}
+
+void CheckEqual(std::string_view what, std::string_view expected,
+                std::string_view actual) {
+  if (expected == actual) [[likely]] {
+    return;
+  }
+  const auto [e, a] = std::mismatch(expected.begin(), expected.end(),
+                                    actual.begin(), actual.end());
+  const auto at = static_cast<std::size_t>(e - expected.begin());
+  const std::size_t from = at > 40 ? at - 40 : 0;
+  Fail(
+      what,
+      "first difference at byte " + std::to_string(at) + " of " +
+          std::to_string(expected.size()) + " expected, " +
+          std::to_string(actual.size()) + " actual\n  expected: " +
+          reference::Escaped(expected.substr(from, 80)) + "\n  actual:   " +
+          reference::Escaped(actual.substr(std::min(from, actual.size()), 80)));
+}
+
+namespace {
+
+// A run's length: mostly right at the line limit, where an off-by-one would
+// show, else anywhere up to past it.
+std::size_t runLength(FuzzedDataProvider& data) {
+  return data.ConsumeBool()
+             ? data.ConsumeIntegralInRange<std::size_t>(65530, 65540)
+             : data.ConsumeIntegralInRange<std::size_t>(1, 70000);
+}
+
+// Appends a run of one byte. Letters, digits and blanks make one token or
+// none however long the run is. Any other byte makes a token line per byte,
+// 65,535 of them for a line at the limit, which costs a run a hundred times
+// the usual; such runs are mostly short and reach the limit only one time in
+// 64 (one chunk in 16,384). That is rarer than it looks: the fuzzer keeps
+// and mutates inputs, so a run it has once found recurs far more often
+// than it is made.
+void appendRun(std::string& text, FuzzedDataProvider& data) {
+  switch (data.ConsumeIntegralInRange<int>(0, 7)) {
+    case 0: {
+      const auto byte =
+          static_cast<char>(data.ConsumeIntegral<unsigned char>());
+      const std::size_t length =
+          data.ConsumeIntegralInRange<int>(0, 63) == 0
+              ? runLength(data)
+              : data.ConsumeIntegralInRange<std::size_t>(1, 300);
+      text.append(length, byte);
+      return;
+    }
+    case 1:
+    case 2:
+    case 3:
+      text.append(runLength(data), data.PickValueInArray({'a', 'Z', '_', 'f'}));
+      return;
+    case 4:
+    case 5:
+      text.append(runLength(data), data.PickValueInArray({' ', '\t', '\r'}));
+      return;
+    default:
+      text.append(runLength(data), data.PickValueInArray({'0', '7', '9'}));
+      return;
+  }
+}
+
+}  // namespace
+
+std::string BuildText(FuzzedDataProvider& data) {
+  std::string text;
+  while (data.remaining_bytes() > 0) {
+    if (data.ConsumeIntegralInRange<int>(0, 31) == 0) {
+      appendRun(text, data);
+    } else {
+      text += data.ConsumeRandomLengthString(64);
+    }
+  }
+  return text;
+}
+
+}  // namespace fuzz_support

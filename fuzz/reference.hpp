@@ -1,0 +1,70 @@
+// Plain models of the lexer, the line reader and a whole session, written
+// from the rules alone, for the fuzz targets to compare the real code with.
+// They are written for plainness, not speed, and share nothing with the code
+// under test but the token model. They are built without the fuzzer's
+// coverage instrumentation, so that checking costs little of a run.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "token/token.hpp"
+
+namespace reference {
+
+// The lexer, one byte at a time, with the same record as the real one.
+struct Lexer {
+  std::string input;
+  std::int64_t pos = 0;
+  std::int64_t nextPos = 1;
+  unsigned char ch = 0;
+};
+
+Lexer New(std::string text);
+
+// The next token, and the lexer moved past it.
+token::Token NextToken(Lexer& lexer);
+
+// True once every byte is consumed: each later call yields EOF and changes
+// nothing.
+bool AtTheEnd(const Lexer& lexer);
+
+// The longest line the reader holds, a CR before the LF counted.
+inline constexpr std::size_t kMaxLineBytes = 65535;
+
+// Splits bytes into lines one at a time: LF ends a line, one CR before it
+// is dropped, a last line without LF is kept (less one final CR), and a line
+// over kMaxLineBytes stops the split.
+struct LineSplitter {
+  std::string_view bytes;
+  std::size_t next = 0;  // where the next line starts
+};
+
+struct NextLine {
+  enum class Kind { kLine, kEnd, kTooLong } kind = Kind::kEnd;
+  std::string text;       // for kLine
+  std::size_t start = 0;  // where the line (or the over-long line) starts
+};
+
+NextLine TakeLine(LineSplitter& splitter);
+
+// The standard output of a whole run over `input` by the user `loginName`,
+// as the write calls should make it, and how the run ends.
+struct Session {
+  std::string out;
+  std::vector<std::size_t> writeEnds;  // where each write call's bytes end
+  bool lineTooLong = false;
+};
+
+Session ExpectedSession(std::string_view loginName, std::string_view input);
+
+// `text` with every byte outside printable ASCII as \xNN, for reports.
+std::string Escaped(std::string_view text);
+
+// A token as (type, "literal"), escaped, for reports.
+std::string Describe(const token::Token& tok);
+
+}  // namespace reference
