@@ -66,11 +66,13 @@ TEST(LookupLoginName, ReportsAnUnknownUserId) {
   EXPECT_EQ(login.error, "user: unknown userid 4242");
 }
 
-TEST(LookupLoginName, ReportsTheErrorNumberInLowerCase) {
+TEST(LookupLoginName, DescribesTheErrorNumberMidSentence) {
   const std::vector<std::pair<int, std::string>> cases = {
       {EACCES, "user: lookup userid 1000: permission denied"},
       {EIO, "user: lookup userid 1000: input/output error"},
       {EMFILE, "user: lookup userid 1000: too many open files"},
+      // A description that opens with an acronym keeps its capitals.
+      {73, "user: lookup userid 1000: RFS specific error"},
       {4242, "user: lookup userid 1000: errno 4242"}};
   for (const auto& [error, message] : cases) {
     FakeAccounts fake{.failWith = error};

@@ -30,6 +30,9 @@ struct FakeSystem {
   // fails with `writeError`, and every one after it.
   int failingWrite = 0;
   int writeError = 0;
+  // The errno of the first `pollFailures` polls, which fail.
+  int pollError = 0;
+  int pollFailures = 0;
 
   std::size_t inputUsed = 0;
   std::map<int, std::string> written{};
@@ -47,11 +50,8 @@ struct FakeSystem {
                        std::size_t count) { return read(fd, buffer, count); },
         .write = [this](int fd, const void* buffer,
                         std::size_t count) { return write(fd, buffer, count); },
-        .poll =
-            [this](pollfd*, nfds_t, int) {
-              ++polls;
-              return 1;
-            }};
+        .poll = [this](pollfd* fds, nfds_t count,
+                       int timeout) { return poll(fds, count, timeout); }};
   }
 
   // The fake calls; public only so that the struct stays an aggregate.
@@ -88,6 +88,15 @@ struct FakeSystem {
     const std::size_t n = std::min(count, writeChunk);
     written[fd].append(static_cast<const char*>(buffer), n);
     return static_cast<ssize_t>(n);
+  }
+
+  int poll(pollfd* fds, nfds_t /*count*/, int /*timeout*/) {
+    if (polls++ < pollFailures) {
+      errno = pollError;
+      return -1;
+    }
+    fds[0].revents = fds[0].events;
+    return 1;
   }
 
   bool hiccupDue() { return writeAttempts++ % 2 == 0; }

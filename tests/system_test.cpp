@@ -75,6 +75,57 @@ TEST(WriteAll, TreatsAWriteOfNothingAsAFullDevice) {
   EXPECT_EQ(calls, 1);
 }
 
+// Nothing to write is no call at all: a write of 0 bytes could report
+// nothing written and be taken for a full device.
+TEST(WriteAll, MakesNoCallForNoBytes) {
+  FakeSystem fake;
+  EXPECT_EQ(repl::WriteAll(fake.calls(), STDOUT_FILENO, ""), 0);
+  EXPECT_EQ(fake.writes, 0);
+}
+
+struct PollCase {
+  std::string name;
+  int pollError;
+  int expectedError;  // 0: the whole transfer goes through
+};
+
+void PrintTo(const PollCase& c, std::ostream* os) { *os << c.name; }
+
+class PollFailures : public testing::TestWithParam<PollCase> {};
+
+// While a non-blocking descriptor is waited for, an interrupted poll is
+// retried; any other failure of poll ends the transfer with its error
+// instead of going round again.
+TEST_P(PollFailures, AreRetriedWhenInterruptedAndEndTheTransferOtherwise) {
+  const PollCase& c = GetParam();
+  FakeSystem writer{.writeChunk = 5,
+                    .writeHiccup = EAGAIN,
+                    .pollError = c.pollError,
+                    .pollFailures = 1};
+  EXPECT_EQ(repl::WriteAll(writer.calls(), STDOUT_FILENO, "hello, world\n"),
+            c.expectedError);
+  EXPECT_EQ(writer.out(), c.expectedError == 0 ? "hello, world\n" : "");
+
+  FakeSystem reader{.input = "abc",
+                    .readHiccup = EAGAIN,
+                    .pollError = c.pollError,
+                    .pollFailures = 1};
+  char buffer[8];
+  const repl::ReadResult read = repl::ReadSome(reader.calls(), 0, buffer);
+  EXPECT_EQ(read.error, c.expectedError);
+  EXPECT_EQ(read.bytes, c.expectedError == 0 ? 3U : 0U);
+  // One failed poll, and one more only where it was retried.
+  EXPECT_EQ(reader.polls, c.expectedError == 0 ? 2 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, PollFailures,
+                         testing::Values(PollCase{"Interrupted", EINTR, 0},
+                                         PollCase{"OutOfMemory", ENOMEM,
+                                                  ENOMEM}),
+                         [](const testing::TestParamInfo<PollCase>& info) {
+                           return info.param.name;
+                         });
+
 TEST(ReadSome, ReportsEndOfInputAndFailuresApart) {
   FakeSystem ended{.input = ""};
   char buffer[8];
