@@ -5,82 +5,49 @@
 
 #include "main.hpp"
 
-#include <execinfo.h>
-#include <unistd.h>
-
-#include <array>
-#include <csignal>
 #include <cstdlib>
 #include <string>
 
-#include "repl/account.hpp"
 #include "repl/line_reader.hpp"
 #include "repl/repl.hpp"
-#include "repl/system.hpp"
+#include "repl/stop.hpp"
+#include "sys/account.hpp"
+#include "sys/io.hpp"
+#include "sys/process.hpp"
 
 namespace {
 
 constexpr int kExitFailure = 1;
 constexpr int kExitLookupFailed = 2;
 
-// A reader that has gone away must end the process by SIGPIPE's default
-// action, as it ends every pipeline stage, even when whoever started us left
-// the signal ignored or blocked (both are inherited across exec).
-void restoreBrokenPipeSignal() {
-  std::signal(SIGPIPE, SIG_DFL);
-  sigset_t pipeSignal;
-  sigemptyset(&pipeSignal);
-  sigaddset(&pipeSignal, SIGPIPE);
-  sigprocmask(SIG_UNBLOCK, &pipeSignal, nullptr);
-}
-
-// The kernel normally delivers SIGPIPE at the failing write already; this
-// covers an EPIPE that arrives without the signal.
-[[noreturn]] void dieOfBrokenPipe() {
-  restoreBrokenPipeSignal();
-  std::raise(SIGPIPE);
-  std::_Exit(128 + SIGPIPE);
-}
-
 // Reports a fatal failure with a trace of the calls that led to it.
-int panic(const repl::SystemCalls& calls, const std::string& message) {
-  repl::WriteAll(calls, STDERR_FILENO, "panic: " + message + "\n\n");
-  std::array<void*, 64> frames{};
-  const int depth = backtrace(frames.data(), static_cast<int>(frames.size()));
-  char** names = backtrace_symbols(frames.data(), depth);
-  std::string trace;
-  for (int i = 0; i < depth; ++i) {
-    trace += names != nullptr ? names[i] : "?";
-    trace += '\n';
-  }
-  std::free(names);  // backtrace_symbols hands back one malloc block
-  repl::WriteAll(calls, STDERR_FILENO, trace);
+int panic(const sys::SystemCalls& calls, const std::string& message) {
+  sys::WriteAll(calls, sys::kStandardError, "panic: " + message + "\n\n");
+  sys::WriteAll(calls, sys::kStandardError, sys::CallTrace());
   return kExitLookupFailed;
 }
 
-int fail(const repl::SystemCalls& calls, const std::string& problem) {
-  repl::WriteAll(calls, STDERR_FILENO, "vor: " + problem + "\n");
+int fail(const sys::SystemCalls& calls, const std::string& problem) {
+  sys::WriteAll(calls, sys::kStandardError, "vor: " + problem + "\n");
   return kExitFailure;
 }
 
-int writeFailed(const repl::SystemCalls& calls, int error) {
-  if (error == EPIPE) {
-    dieOfBrokenPipe();
-  }
-  return fail(calls, "write error: " + repl::ErrorText(error));
-}
-
-int exitStatusFor(const repl::SystemCalls& calls, repl::Outcome outcome) {
-  switch (outcome.reason) {
+// What the process reports, and the status it ends with, for each way the
+// run can stop.
+int exitStatusFor(const sys::SystemCalls& calls, repl::Stop stop) {
+  switch (stop.reason) {
     case repl::StopReason::kEndOfInput:
       return EXIT_SUCCESS;
     case repl::StopReason::kLineTooLong:
       return fail(calls, "input line is longer than " +
                              std::to_string(repl::kMaxLineBytes) + " bytes");
     case repl::StopReason::kReadFailed:
-      return fail(calls, "read error: " + repl::ErrorText(outcome.error));
+      return fail(calls, "read error: " + sys::ErrorText(stop.error));
     case repl::StopReason::kWriteFailed:
-      return writeFailed(calls, outcome.error);
+      if (stop.error == EPIPE) {
+        sys::DieOfBrokenPipe();
+      }
+      return fail(calls, "write error: " + sys::ErrorText(stop.error));
   }
   return kExitFailure;
 }
@@ -89,27 +56,27 @@ int exitStatusFor(const repl::SystemCalls& calls, repl::Outcome outcome) {
 
 namespace vor {
 
-int RunProgram(const repl::SystemCalls& calls,
-               const repl::AccountCalls& accounts, uid_t uid) {
-  restoreBrokenPipeSignal();
-  const repl::LoginName login = repl::LookupLoginName(uid, accounts);
+int RunProgram(const sys::SystemCalls& calls, const sys::AccountCalls& accounts,
+               uid_t uid) {
+  sys::RestoreBrokenPipeSignal();
+  const sys::LoginName login = sys::LookupLoginName(uid, accounts);
   if (!login.found) {
     return panic(calls, login.error);
   }
-  for (const std::string& text :
-       {repl::Greeting(login.name), std::string(repl::kBanner)}) {
-    if (const int error = repl::WriteAll(calls, STDOUT_FILENO, text)) {
-      return writeFailed(calls, error);
+  for (const std::string& text : {Greeting(login.name), std::string(kBanner)}) {
+    if (const int error = sys::WriteAll(calls, sys::kStandardOutput, text)) {
+      return exitStatusFor(
+          calls, {.reason = repl::StopReason::kWriteFailed, .error = error});
     }
   }
-  return exitStatusFor(calls, repl::Start(STDIN_FILENO, calls));
+  return exitStatusFor(calls, repl::Start(sys::kStandardInput, calls));
 }
 
 }  // namespace vor
 
 #ifndef VOR_NO_ENTRY_POINT
 int main() {
-  return vor::RunProgram(repl::RealSystemCalls(), repl::RealAccountCalls(),
-                         getuid());
+  return vor::RunProgram(sys::RealSystemCalls(), sys::RealAccountCalls(),
+                         sys::RealUserId());
 }
 #endif

@@ -12,8 +12,9 @@
 
 #include "corpus.hpp"
 #include "lexer/lexer.hpp"
-#include "repl/account.hpp"
+#include "main.hpp"
 #include "repl/repl.hpp"
+#include "sys/account.hpp"
 
 namespace {
 
@@ -33,11 +34,11 @@ int main(int argc, char** argv) {
   const std::string corpus = bench::programCorpus(std::stoull(argv[1]));
   std::ofstream(argv[2], std::ios::binary) << corpus;
 
-  const repl::LoginName login =
-      repl::LookupLoginName(getuid(), repl::RealAccountCalls());
+  const sys::LoginName login =
+      sys::LookupLoginName(getuid(), sys::RealAccountCalls());
   std::ofstream writes(argv[3], std::ios::binary);
-  record(writes, repl::Greeting(login.name));
-  record(writes, repl::kBanner);
+  record(writes, vor::Greeting(login.name));
+  record(writes, vor::kBanner);
   std::string_view rest(corpus);
   std::string line;
   while (!rest.empty()) {

@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   FuzzedDataProvider provider(data, size);
   Delivery d = planDelivery(provider);
-  repl::SystemCalls calls{
+  sys::SystemCalls calls{
       .read = [&d](int, void* buffer,
                    std::size_t count) { return deliver(d, buffer, count); },
       .write = {},
@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     if (expected.kind != reference::NextLine::Kind::kLine) {
       break;
     }
-    if (line.status != repl::LineStatus::kLine) [[unlikely]] {
+    if (line.stop.has_value()) [[unlikely]] {
       fuzz_support::Fail("every line arrives",
                          "line " + std::to_string(count) + " at byte " +
                              std::to_string(expected.start));
@@ -121,19 +121,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   }
 
   if (expected.kind == reference::NextLine::Kind::kTooLong) {
-    Check(line.status == repl::LineStatus::kLineTooLong,
+    Check(line.stop == repl::Stop{repl::StopReason::kLineTooLong},
           "stops at the over-long line");
     Check(d.delivered <= expected.start + repl::kMaxBufferBytes,
           "reads nothing past the over-long line");
   } else if (d.failAt.has_value()) {
-    Check(line.status == repl::LineStatus::kReadFailed && line.error == EIO,
+    Check(line.stop == repl::Stop{repl::StopReason::kReadFailed, EIO},
           "reports the read failure after the last line");
   } else {
-    Check(line.status == repl::LineStatus::kEndOfInput,
+    Check(line.stop == repl::Stop{repl::StopReason::kEndOfInput},
           "ends at the end of input");
     Check(d.delivered == d.bytes.size(), "reads the whole input");
   }
-  Check(repl::ReadLine(reader).status == line.status, "the stop is final");
+  Check(repl::ReadLine(reader).stop == line.stop, "the stop is final");
   Check(reader.buffer.size() <= repl::kMaxBufferBytes,
         "the buffer stays bounded");
   return 0;

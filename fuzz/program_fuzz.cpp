@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   std::size_t writes = 0;
   std::string out;
   std::string err;
-  repl::SystemCalls calls{
+  sys::SystemCalls calls{
       .read = [&](int fd, void* buffer, std::size_t count) -> ssize_t {
         fuzz_support::Check(fd == STDIN_FILENO, "reads standard input");
         const std::size_t left = plan.input.size() - used;
@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
         return static_cast<ssize_t>(count);
       },
       .poll = {}};
-  repl::AccountCalls accounts{
+  sys::AccountCalls accounts{
       .sysconf = [](int) { return 64L; },
       .getpwuid_r =
           [](uid_t, passwd* entry, char* buffer, std::size_t, passwd** result) {

@@ -38,7 +38,7 @@ bool makeRoom(LineReader& reader) {
 }
 
 void fill(LineReader& reader) {
-  const ReadResult result = ReadSome(
+  const sys::ReadResult result = sys::ReadSome(
       reader.calls, reader.fd, std::span(reader.buffer).subspan(reader.end));
   reader.end += result.bytes;
   if (result.bytes == 0) {
@@ -51,14 +51,16 @@ Line takeLine(LineReader& reader, std::size_t lineEnd, std::size_t next) {
   const std::string_view text(reader.buffer.data() + reader.begin,
                               lineEnd - reader.begin);
   reader.begin = next;
-  return {.status = LineStatus::kLine,
-          .text = withoutFinalCarriageReturn(text),
-          .error = 0};
+  return {.text = withoutFinalCarriageReturn(text), .stop = std::nullopt};
+}
+
+Line stopped(StopReason reason, int error = 0) {
+  return {.text = {}, .stop = Stop{.reason = reason, .error = error}};
 }
 
 }  // namespace
 
-LineReader NewLineReader(int fd, SystemCalls calls) {
+LineReader NewLineReader(int fd, sys::SystemCalls calls) {
   return {.calls = std::move(calls),
           .fd = fd,
           .buffer = std::vector<char>(kInitialBufferBytes)};
@@ -66,7 +68,7 @@ LineReader NewLineReader(int fd, SystemCalls calls) {
 
 Line ReadLine(LineReader& reader) {
   if (reader.lineTooLong) {
-    return {.status = LineStatus::kLineTooLong, .text = {}, .error = 0};
+    return stopped(StopReason::kLineTooLong);
   }
   std::size_t scanned = reader.begin;
   for (;;) {
@@ -82,18 +84,16 @@ Line ReadLine(LineReader& reader) {
         return takeLine(reader, reader.end, reader.end);
       }
       if (reader.readError != 0) {
-        return {.status = LineStatus::kReadFailed,
-                .text = {},
-                .error = reader.readError};
+        return stopped(StopReason::kReadFailed, reader.readError);
       }
-      return {.status = LineStatus::kEndOfInput, .text = {}, .error = 0};
+      return stopped(StopReason::kEndOfInput);
     }
     scanned = reader.end - reader.begin;
     if (!makeRoom(reader)) {
       // Nothing after an over-long line is read: its end is unknown, so
       // whatever follows could not be split into lines correctly.
       reader.lineTooLong = true;
-      return {.status = LineStatus::kLineTooLong, .text = {}, .error = 0};
+      return stopped(StopReason::kLineTooLong);
     }
     fill(reader);
   }

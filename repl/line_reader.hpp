@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <vector>
 
-#include "repl/system.hpp"
+#include "repl/stop.hpp"
+#include "sys/io.hpp"
 
 namespace repl {
 
@@ -18,22 +20,17 @@ inline constexpr std::size_t kMaxLineBytes = 65535;
 inline constexpr std::size_t kInitialBufferBytes = 4096;
 inline constexpr std::size_t kMaxBufferBytes = kMaxLineBytes + 1;
 
-enum class LineStatus {
-  kLine,         // `text` holds the next line
-  kEndOfInput,   // the input ended after the last line
-  kLineTooLong,  // the next line exceeds kMaxLineBytes; nothing more is read
-  kReadFailed,   // reading failed with `error`, after every line before it
-};
-
+// The next line, or why there is none: the end of input, a line over
+// kMaxLineBytes (nothing more is read), or a read failure with its errno
+// (after every line before it).
 struct Line {
-  LineStatus status = LineStatus::kEndOfInput;
   // Without its LF and the one CR before it; valid until the next ReadLine.
   std::string_view text;
-  int error = 0;
+  std::optional<Stop> stop;  // set when there is no line
 };
 
 struct LineReader {
-  SystemCalls calls;
+  sys::SystemCalls calls;
   int fd = 0;
   std::vector<char> buffer;  // its size is the reader's capacity
   std::size_t begin = 0;     // first byte not yet handed out
@@ -44,11 +41,11 @@ struct LineReader {
 };
 
 // A reader over `fd`, reading through `calls`.
-LineReader NewLineReader(int fd, SystemCalls calls);
+LineReader NewLineReader(int fd, sys::SystemCalls calls);
 
 // Returns the next line, or why there is none. A last line without LF is
 // still a line; the lines before a read failure are all delivered first.
-// Once a status other than kLine is returned, it is returned again.
+// Once a stop is returned, the same stop is returned again.
 Line ReadLine(LineReader& reader);
 
 }  // namespace repl

@@ -1,7 +1,5 @@
 #include "repl/repl.hpp"
 
-#include <unistd.h>
-
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -11,8 +9,6 @@
 
 namespace repl {
 namespace {
-
-constexpr int kStandardOutput = STDOUT_FILENO;
 
 constexpr std::string_view kLineOpen = "{Type:";
 constexpr std::string_view kLineMiddle = " Literal:";
@@ -47,29 +43,7 @@ char* put(char* at, std::string_view bytes) {
   return at + n;
 }
 
-StopReason stopReasonOf(LineStatus status) {
-  switch (status) {
-    case LineStatus::kLineTooLong:
-      return StopReason::kLineTooLong;
-    case LineStatus::kReadFailed:
-      return StopReason::kReadFailed;
-    case LineStatus::kLine:
-    case LineStatus::kEndOfInput:
-      break;
-  }
-  return StopReason::kEndOfInput;
-}
-
 }  // namespace
-
-std::string Greeting(std::string_view loginName) {
-  std::string greeting = "Hello ";
-  greeting += loginName;
-  greeting +=
-      "! This is the best programming language (it's the vor so of course "
-      "it's the best)\n";
-  return greeting;
-}
 
 std::size_t TokenLineBytes(const token::Token& tok) {
   return kLineOpen.size() + tok.Type.size() + kLineMiddle.size() +
@@ -91,7 +65,7 @@ void AppendTokenLine(std::string& out, const token::Token& tok) {
   FormatTokenLine(tok, out.data() + start);
 }
 
-Outcome Start(int input, const SystemCalls& calls) {
+Stop Start(int input, const sys::SystemCalls& calls) {
   LineReader reader = NewLineReader(input, calls);
   // Both buffers keep their storage from line to line, so a steady session
   // allocates nothing for them. `tokenLine` is sized up front for the longest
@@ -99,12 +73,12 @@ Outcome Start(int input, const SystemCalls& calls) {
   std::string text;
   std::string tokenLine(kMaxLineBytes + 32, '\0');
   for (;;) {
-    if (const int error = WriteAll(calls, kStandardOutput, kPrompt)) {
+    if (const int error = sys::WriteAll(calls, sys::kStandardOutput, kPrompt)) {
       return {.reason = StopReason::kWriteFailed, .error = error};
     }
     const Line line = ReadLine(reader);
-    if (line.status != LineStatus::kLine) {
-      return {.reason = stopReasonOf(line.status), .error = line.error};
+    if (line.stop.has_value()) {
+      return *line.stop;
     }
     text.assign(line.text);
     lexer::Lexer lexer = lexer::New(std::move(text));
@@ -119,8 +93,9 @@ Outcome Start(int input, const SystemCalls& calls) {
         tokenLine.resize(needed);
       }
       const std::size_t length = FormatTokenLine(tok, tokenLine.data());
-      if (const int error = WriteAll(calls, kStandardOutput,
-                                     {tokenLine.data(), length})) [[unlikely]] {
+      if (const int error = sys::WriteAll(calls, sys::kStandardOutput,
+                                          {tokenLine.data(), length}))
+          [[unlikely]] {
         return {.reason = StopReason::kWriteFailed, .error = error};
       }
     }

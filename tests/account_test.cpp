@@ -1,4 +1,4 @@
-#include "repl/account.hpp"
+#include "sys/account.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ using testing_support::FakeAccounts;
 
 TEST(LookupLoginName, FindsTheNameOfTheEntry) {
   FakeAccounts fake;
-  const repl::LoginName login = repl::LookupLoginName(1000, fake.calls());
+  const sys::LoginName login = sys::LookupLoginName(1000, fake.calls());
   EXPECT_TRUE(login.found);
   EXPECT_EQ(login.name, "guest");
   EXPECT_EQ(fake.sizes, std::vector<std::size_t>{1024});
@@ -39,7 +39,7 @@ class BufferSizing : public testing::TestWithParam<SizingCase> {};
 TEST_P(BufferSizing, DoublesFromTheSuggestedSizeUpToTheCap) {
   FakeAccounts fake{.suggested = GetParam().suggested,
                     .entryBytes = GetParam().entryBytes};
-  const repl::LoginName login = repl::LookupLoginName(1000, fake.calls());
+  const sys::LoginName login = sys::LookupLoginName(1000, fake.calls());
   EXPECT_EQ(fake.sizes, GetParam().sizes);
   EXPECT_EQ(login.found, GetParam().found);
   if (!login.found) {
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LookupLoginName, ReportsAnUnknownUserId) {
   FakeAccounts fake{.hasEntry = false};
-  const repl::LoginName login = repl::LookupLoginName(4242, fake.calls());
+  const sys::LoginName login = sys::LookupLoginName(4242, fake.calls());
   EXPECT_FALSE(login.found);
   EXPECT_EQ(login.error, "user: unknown userid 4242");
 }
@@ -76,7 +76,7 @@ TEST(LookupLoginName, DescribesTheErrorNumberMidSentence) {
       {4242, "user: lookup userid 1000: errno 4242"}};
   for (const auto& [error, message] : cases) {
     FakeAccounts fake{.failWith = error};
-    const repl::LoginName login = repl::LookupLoginName(1000, fake.calls());
+    const sys::LoginName login = sys::LookupLoginName(1000, fake.calls());
     EXPECT_FALSE(login.found);
     EXPECT_EQ(login.error, message);
   }
@@ -92,9 +92,9 @@ TEST(LookupLoginName, ReleasesItsBufferOnEveryOutcome) {
       {.suggested = 1048576, .entryBytes = 1048577}};
   for (FakeAccounts fake : outcomes) {
     fake.sizes.reserve(32);
-    const repl::AccountCalls calls = fake.calls();
+    const sys::AccountCalls calls = fake.calls();
     const std::size_t before = testing_support::LiveAllocations();
-    { const repl::LoginName login = repl::LookupLoginName(1000, calls); }
+    { const sys::LoginName login = sys::LookupLoginName(1000, calls); }
     EXPECT_EQ(testing_support::LiveAllocations(), before);
   }
 }

@@ -27,6 +27,7 @@ struct Scenario {
   std::string out;
   std::string err;  // for a panic, what the report begins with
   int status;
+  int writes;  // calls made to write standard output, the failing one too
 };
 
 void PrintTo(const Scenario& c, std::ostream* os) { *os << c.name; }
@@ -39,6 +40,8 @@ TEST_P(Faults, ReportEachFailureAndEndWithItsStatus) {
   const int status = vor::RunProgram(system.calls(), accounts.calls(), 1000);
   EXPECT_EQ(status, GetParam().status);
   EXPECT_EQ(system.out(), GetParam().out);
+  // Nothing is written after a failed write.
+  EXPECT_EQ(system.writes, GetParam().writes);
   if (status == 2) {
     // A trace of the calls follows the report, one call a line.
     EXPECT_EQ(system.err().substr(0, GetParam().err.size()), GetParam().err);
@@ -49,87 +52,103 @@ TEST_P(Faults, ReportEachFailureAndEndWithItsStatus) {
   }
 }
 
-const std::string kTwoLines =
-    "=> {Type:IDENT Literal:a}\n=> {Type:INT Literal:1}\n=> ";
+const std::string kLineA = "=> {Type:IDENT Literal:a}\n";
+const std::string kTwoLines = kLineA + "=> {Type:INT Literal:1}\n=> ";
 
 INSTANTIATE_TEST_SUITE_P(
     Scenarios, Faults,
     testing::Values(
-        Scenario{"Clean", {.input = "a\n1\n"}, {}, kOpening + kTwoLines, "", 0},
+        Scenario{
+            "Clean", {.input = "a\n1\n"}, {}, kOpening + kTwoLines, "", 0, 7},
         Scenario{"ReadErrorAfterLines",
                  {.input = "a\n1", .readChunk = 2, .readErrorAtEnd = EIO},
                  {},
                  kOpening + kTwoLines,
                  "vor: read error: Input/output error\n",
-                 1},
+                 1,
+                 7},
         Scenario{"LineTooLong",
                  {.input = "a\n" + std::string(65536, 'b') + "\n1\n"},
                  {},
-                 kOpening + "=> {Type:IDENT Literal:a}\n=> ",
+                 kOpening + kLineA + "=> ",
                  "vor: input line is longer than 65535 bytes\n",
-                 1},
+                 1,
+                 5},
         Scenario{"FullDeviceAtGreeting",
                  {.input = "a\n", .failingWrite = 1, .writeError = ENOSPC},
                  {},
                  "",
                  "vor: write error: No space left on device\n",
+                 1,
                  1},
         Scenario{"FullDeviceAtTokenLine",
                  {.input = "a\n1\n", .failingWrite = 4, .writeError = ENOSPC},
                  {},
                  kOpening + "=> ",
                  "vor: write error: No space left on device\n",
-                 1},
+                 1,
+                 4},
+        Scenario{"FullDeviceMidLine",
+                 {.input = "a b c\n", .failingWrite = 5, .writeError = ENOSPC},
+                 {},
+                 kOpening + kLineA,
+                 "vor: write error: No space left on device\n",
+                 1,
+                 5},
         Scenario{"FullDeviceAtLastPrompt",
                  {.input = "a\n1\n", .failingWrite = 7, .writeError = ENOSPC},
                  {},
                  kOpening + kTwoLines.substr(0, kTwoLines.size() - 3),
                  "vor: write error: No space left on device\n",
-                 1},
+                 1,
+                 7},
         Scenario{"UnknownUser",
                  {},
                  {.hasEntry = false},
                  "",
                  "panic: user: unknown userid 1000\n\n",
-                 2},
+                 2,
+                 0},
         Scenario{"LookupDenied",
                  {},
                  {.failWith = EACCES},
                  "",
                  "panic: user: lookup userid 1000: permission denied\n\n",
-                 2},
+                 2,
+                 0},
         Scenario{"LookupIoError",
                  {},
                  {.failWith = EIO},
                  "",
                  "panic: user: lookup userid 1000: input/output error\n\n",
-                 2},
+                 2,
+                 0},
         Scenario{"LookupUndescribedError",
                  {},
                  {.failWith = 4242},
                  "",
                  "panic: user: lookup userid 1000: errno 4242\n\n",
-                 2},
+                 2,
+                 0},
         Scenario{"EntryPastTheBufferCap",
                  {},
                  {.suggested = 4096, .entryBytes = 1048577},
                  "",
                  "panic: user: lookup userid 1000: internal buffer exceeds "
                  "1048576 bytes\n\n",
-                 2}),
+                 2,
+                 0}),
     [](const testing::TestParamInfo<Scenario>& info) {
       return info.param.name;
     });
 
-// Writes stop at the failing one: the stdout writes counted by the fake
-// are exactly those up to it.
-TEST(Faults, NothingIsWrittenAfterTheFailedWrite) {
-  FakeSystem system{
-      .input = "a b c\n", .failingWrite = 5, .writeError = ENOSPC};
-  FakeAccounts accounts;
-  EXPECT_EQ(vor::RunProgram(system.calls(), accounts.calls(), 1000), 1);
-  EXPECT_EQ(system.writes, 5);
-  EXPECT_EQ(system.err(), "vor: write error: No space left on device\n");
+TEST(Greeting, InsertsTheLoginNameUnchanged) {
+  EXPECT_EQ(vor::Greeting("guest"),
+            "Hello guest! This is the best programming language (it's the vor "
+            "so of course it's the best)\n");
+  EXPECT_EQ(vor::Greeting("%s d\xe9"),
+            "Hello %s d\xe9! This is the best programming language (it's the "
+            "vor so of course it's the best)\n");
 }
 
 // Runs the program with SIGPIPE ignored, and blocked too if `block`, against

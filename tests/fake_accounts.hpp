@@ -1,4 +1,4 @@
-// A scripted account database behind repl::AccountCalls.
+// A scripted account database behind sys::AccountCalls.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "repl/account.hpp"
+#include "sys/account.hpp"
 
 namespace testing_support {
 
@@ -21,7 +21,7 @@ struct FakeAccounts {
   bool hasEntry = true;
   std::vector<std::size_t> sizes{};
 
-  repl::AccountCalls calls() {
+  sys::AccountCalls calls() {
     return {.sysconf =
                 [this](int name) {
                   EXPECT_EQ(name, _SC_GETPW_R_SIZE_MAX);

@@ -1,4 +1,4 @@
-// A scripted stand-in for the system calls behind repl::SystemCalls: input
+// A scripted stand-in for the system calls behind sys::SystemCalls: input
 // comes from a string, output is captured per descriptor, and faults are
 // injected by rule, so that one table row describes one fault scenario.
 #pragma once
@@ -13,7 +13,7 @@
 #include <map>
 #include <string>
 
-#include "repl/system.hpp"
+#include "sys/io.hpp"
 
 namespace testing_support {
 
@@ -44,7 +44,7 @@ struct FakeSystem {
   [[nodiscard]] const std::string& out() { return written[STDOUT_FILENO]; }
   [[nodiscard]] const std::string& err() { return written[STDERR_FILENO]; }
 
-  repl::SystemCalls calls() {
+  sys::SystemCalls calls() {
     return {
         .read = [this](int fd, void* buffer,
                        std::size_t count) { return read(fd, buffer, count); },

@@ -10,19 +10,20 @@
 
 namespace {
 
-using repl::LineStatus;
+using repl::Stop;
+using repl::StopReason;
 using testing_support::FakeSystem;
 
 struct Split {
   std::vector<std::string> lines;
-  LineStatus stop = LineStatus::kEndOfInput;
-  int error = 0;
+  Stop stop{};
 
   friend bool operator==(const Split&, const Split&) = default;
 };
 
 void PrintTo(const Split& split, std::ostream* os) {
-  *os << split.lines.size() << " lines, stop " << static_cast<int>(split.stop);
+  *os << split.lines.size() << " lines, stop "
+      << static_cast<int>(split.stop.reason) << " errno " << split.stop.error;
   for (const std::string& line : split.lines) {
     *os << "\n  [" << line.size() << "] "
         << testing::PrintToString(line.substr(0, 40));
@@ -34,9 +35,8 @@ Split splitAll(FakeSystem& fake) {
   Split split;
   for (;;) {
     const repl::Line line = repl::ReadLine(reader);
-    if (line.status != LineStatus::kLine) {
-      split.stop = line.status;
-      split.error = line.error;
+    if (line.stop.has_value()) {
+      split.stop = *line.stop;
       return split;
     }
     split.lines.emplace_back(line.text);
@@ -90,13 +90,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {{kLongest.substr(1)}}},
         SplitCase{"CrPushesLineOverLimit",
                   kLongest + "\r\nz\n",
-                  {{}, LineStatus::kLineTooLong}},
+                  {{}, {StopReason::kLineTooLong}}},
         SplitCase{"TooLongWithLf",
                   "x\n" + kTooLong + "\nnever\n",
-                  {{"x"}, LineStatus::kLineTooLong}},
+                  {{"x"}, {StopReason::kLineTooLong}}},
         SplitCase{"TooLongWithoutLf",
                   "x\n" + kTooLong,
-                  {{"x"}, LineStatus::kLineTooLong}}),
+                  {{"x"}, {StopReason::kLineTooLong}}}),
     [](const testing::TestParamInfo<SplitCase>& info) {
       return info.param.name;
     });
@@ -104,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Lines already received, and a last partial line, come before the failure.
 TEST(LineReader, DeliversEveryLineBeforeAReadFailure) {
   FakeSystem fake{.input = "a\nb", .readChunk = 1, .readErrorAtEnd = EIO};
-  EXPECT_EQ(splitAll(fake), (Split{{"a", "b"}, LineStatus::kReadFailed, EIO}));
+  EXPECT_EQ(splitAll(fake),
+            (Split{{"a", "b"}, {StopReason::kReadFailed, EIO}}));
 }
 
 TEST(LineReader, RetriesInterruptedReadsAndWaitsOnNonBlockingInput) {
@@ -119,8 +120,9 @@ TEST(LineReader, RetriesInterruptedReadsAndWaitsOnNonBlockingInput) {
 TEST(LineReader, ReadsNothingPastAnOverLongLine) {
   FakeSystem fake{.input = kTooLong + "\nmore\n"};
   repl::LineReader reader = repl::NewLineReader(0, fake.calls());
-  EXPECT_EQ(repl::ReadLine(reader).status, LineStatus::kLineTooLong);
-  EXPECT_EQ(repl::ReadLine(reader).status, LineStatus::kLineTooLong);
+  const Stop tooLong{StopReason::kLineTooLong};
+  EXPECT_EQ(repl::ReadLine(reader).stop, tooLong);
+  EXPECT_EQ(repl::ReadLine(reader).stop, tooLong);
   EXPECT_EQ(fake.inputUsed, repl::kMaxBufferBytes);
   EXPECT_EQ(reader.buffer.size(), repl::kMaxBufferBytes);
 }

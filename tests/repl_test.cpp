@@ -46,15 +46,6 @@ TEST(AppendTokenLine, KeepsFieldsOfEveryLengthWhole) {
   }
 }
 
-TEST(Greeting, InsertsTheLoginNameUnchanged) {
-  EXPECT_EQ(repl::Greeting("guest"),
-            "Hello guest! This is the best programming language (it's the vor "
-            "so of course it's the best)\n");
-  EXPECT_EQ(repl::Greeting("%s d\xe9"),
-            "Hello %s d\xe9! This is the best programming language (it's the "
-            "vor so of course it's the best)\n");
-}
-
 struct SessionCase {
   std::string name;
   std::string input;
@@ -68,9 +59,9 @@ class Sessions : public testing::TestWithParam<SessionCase> {};
 
 TEST_P(Sessions, WritesExactlyTheExpectedBytes) {
   FakeSystem fake{.input = GetParam().input};
-  const repl::Outcome outcome = repl::Start(0, fake.calls());
+  const repl::Stop stop = repl::Start(0, fake.calls());
   EXPECT_EQ(fake.out(), GetParam().output);
-  EXPECT_EQ(outcome.reason, GetParam().reason);
+  EXPECT_EQ(stop.reason, GetParam().reason);
   EXPECT_EQ(fake.err(), "");
 }
 
@@ -134,8 +125,7 @@ class TransferFaults : public testing::TestWithParam<FaultCase> {};
 TEST_P(TransferFaults, GiveTheSameBytesAsACleanRun) {
   FakeSystem fake = GetParam().fake;
   fake.input = kMixedInput;
-  const repl::Outcome outcome = repl::Start(0, fake.calls());
-  EXPECT_EQ(outcome.reason, StopReason::kEndOfInput);
+  EXPECT_EQ(repl::Start(0, fake.calls()).reason, StopReason::kEndOfInput);
   EXPECT_EQ(fake.out(), cleanRun());
 }
 
@@ -159,9 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Start, HandlesEveryLineBeforeAReadFailure) {
   FakeSystem fake{.input = "a\nb", .readChunk = 1, .readErrorAtEnd = EIO};
-  const repl::Outcome outcome = repl::Start(0, fake.calls());
-  EXPECT_EQ(outcome.reason, StopReason::kReadFailed);
-  EXPECT_EQ(outcome.error, EIO);
+  EXPECT_EQ(repl::Start(0, fake.calls()),
+            (repl::Stop{StopReason::kReadFailed, EIO}));
   EXPECT_EQ(fake.out(),
             "=> {Type:IDENT Literal:a}\n=> {Type:IDENT Literal:b}\n=> ");
 }
@@ -169,19 +158,21 @@ TEST(Start, HandlesEveryLineBeforeAReadFailure) {
 // The loop stops at the failing write: no later write is tried, no more
 // input is read.
 TEST(Start, StopsAtTheFirstFailedWrite) {
-  for (int failing = 1; failing <= 4; ++failing) {
+  const std::vector<std::string> writes = {"=> ", tokenLine("IDENT", "a"),
+                                           tokenLine("IDENT", "b"), "=> "};
+  for (std::size_t failing = 1; failing <= writes.size(); ++failing) {
     FakeSystem fake{.input = "a b\nc\nd\n",
                     .readChunk = 2,
-                    .failingWrite = failing,
+                    .failingWrite = static_cast<int>(failing),
                     .writeError = ENOSPC};
-    const repl::Outcome outcome = repl::Start(0, fake.calls());
-    EXPECT_EQ(outcome.reason, StopReason::kWriteFailed);
-    EXPECT_EQ(outcome.error, ENOSPC);
-    EXPECT_EQ(fake.writes, failing);
-    const std::string all =
-        "=> {Type:IDENT Literal:a}\n{Type:IDENT Literal:b}\n=> ";
-    const std::vector<std::size_t> lengths = {0, 3, 26, 49};
-    EXPECT_EQ(fake.out(), all.substr(0, lengths[failing - 1])) << failing;
+    EXPECT_EQ(repl::Start(0, fake.calls()),
+              (repl::Stop{StopReason::kWriteFailed, ENOSPC}));
+    EXPECT_EQ(fake.writes, static_cast<int>(failing));
+    std::string before;
+    for (std::size_t i = 0; i + 1 < failing; ++i) {
+      before += writes[i];
+    }
+    EXPECT_EQ(fake.out(), before) << failing;
     EXPECT_LE(fake.inputUsed, 4U) << failing;
   }
 }

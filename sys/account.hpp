@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-namespace repl {
+namespace sys {
 
 // The lookup's buffer never grows past this, however large an entry claims
 // to be.
@@ -26,6 +26,9 @@ struct AccountCalls {
 
 AccountCalls RealAccountCalls();
 
+// The real user id of the process, whose login name the program greets.
+uid_t RealUserId();
+
 // Either the login name, or the text that says why there is none.
 struct LoginName {
   bool found = false;
@@ -38,4 +41,4 @@ struct LoginName {
 // kMaxAccountBufferBytes; it is released before this returns.
 LoginName LookupLoginName(uid_t uid, const AccountCalls& calls);
 
-}  // namespace repl
+}  // namespace sys

@@ -5,13 +5,18 @@
 
 #include <poll.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <functional>
 #include <span>
 #include <string_view>
 
-namespace repl {
+namespace sys {
+
+inline constexpr int kStandardInput = STDIN_FILENO;
+inline constexpr int kStandardOutput = STDOUT_FILENO;
+inline constexpr int kStandardError = STDERR_FILENO;
 
 // The raw calls, with the signatures and errno behaviour of the real ones.
 struct SystemCalls {
@@ -64,4 +69,4 @@ inline int WriteAll(const SystemCalls& calls, int fd, std::string_view bytes) {
 // or "errno N" when it has none.
 std::string ErrorText(int error);
 
-}  // namespace repl
+}  // namespace sys

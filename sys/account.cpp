@@ -1,13 +1,13 @@
-#include "repl/account.hpp"
+#include "sys/account.hpp"
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <vector>
 
-#include "repl/system.hpp"
+#include "sys/io.hpp"
 
-namespace repl {
+namespace sys {
 namespace {
 
 std::size_t firstBufferSize(long suggested) {
@@ -45,6 +45,8 @@ AccountCalls RealAccountCalls() {
   return {.sysconf = ::sysconf, .getpwuid_r = ::getpwuid_r};
 }
 
+uid_t RealUserId() { return getuid(); }
+
 LoginName LookupLoginName(uid_t uid, const AccountCalls& calls) {
   std::size_t size = firstBufferSize(calls.sysconf(_SC_GETPW_R_SIZE_MAX));
   for (;;) {
@@ -76,4 +78,4 @@ LoginName LookupLoginName(uid_t uid, const AccountCalls& calls) {
   }
 }
 
-}  // namespace repl
+}  // namespace sys

@@ -1,4 +1,4 @@
-#include "repl/system.hpp"
+#include "sys/io.hpp"
 
 #include <unistd.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-namespace repl {
+namespace sys {
 namespace {
 
 // Blocks until `fd` is ready for `events`. Returns 0, or the errno of a
@@ -84,4 +84,4 @@ std::string ErrorText(int error) {
   return "errno " + std::to_string(error);
 }
 
-}  // namespace repl
+}  // namespace sys

@@ -1,4 +1,4 @@
-#include "repl/system.hpp"
+#include "sys/io.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ class WriteAllTable : public testing::TestWithParam<WriteCase> {};
 
 TEST_P(WriteAllTable, WritesEverythingOrReportsTheFirstFailure) {
   FakeSystem fake = GetParam().fake;
-  EXPECT_EQ(repl::WriteAll(fake.calls(), STDOUT_FILENO, "hello, world\n"),
+  EXPECT_EQ(sys::WriteAll(fake.calls(), STDOUT_FILENO, "hello, world\n"),
             GetParam().expectedError);
   EXPECT_EQ(fake.out(), GetParam().expectedOut);
   EXPECT_EQ(fake.polls, GetParam().expectedPolls);
@@ -64,14 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
 // A write that takes nothing and reports nothing must not spin forever.
 TEST(WriteAll, TreatsAWriteOfNothingAsAFullDevice) {
   int calls = 0;
-  repl::SystemCalls system{
+  sys::SystemCalls system{
       .read = {},
       .write = [&calls](int, const void*, std::size_t) -> ssize_t {
         ++calls;
         return 0;
       },
       .poll = {}};
-  EXPECT_EQ(repl::WriteAll(system, STDOUT_FILENO, "x"), ENOSPC);
+  EXPECT_EQ(sys::WriteAll(system, STDOUT_FILENO, "x"), ENOSPC);
   EXPECT_EQ(calls, 1);
 }
 
@@ -79,7 +79,7 @@ TEST(WriteAll, TreatsAWriteOfNothingAsAFullDevice) {
 // nothing written and be taken for a full device.
 TEST(WriteAll, MakesNoCallForNoBytes) {
   FakeSystem fake;
-  EXPECT_EQ(repl::WriteAll(fake.calls(), STDOUT_FILENO, ""), 0);
+  EXPECT_EQ(sys::WriteAll(fake.calls(), STDOUT_FILENO, ""), 0);
   EXPECT_EQ(fake.writes, 0);
 }
 
@@ -102,7 +102,7 @@ TEST_P(PollFailures, AreRetriedWhenInterruptedAndEndTheTransferOtherwise) {
                     .writeHiccup = EAGAIN,
                     .pollError = c.pollError,
                     .pollFailures = 1};
-  EXPECT_EQ(repl::WriteAll(writer.calls(), STDOUT_FILENO, "hello, world\n"),
+  EXPECT_EQ(sys::WriteAll(writer.calls(), STDOUT_FILENO, "hello, world\n"),
             c.expectedError);
   EXPECT_EQ(writer.out(), c.expectedError == 0 ? "hello, world\n" : "");
 
@@ -111,7 +111,7 @@ TEST_P(PollFailures, AreRetriedWhenInterruptedAndEndTheTransferOtherwise) {
                     .pollError = c.pollError,
                     .pollFailures = 1};
   char buffer[8];
-  const repl::ReadResult read = repl::ReadSome(reader.calls(), 0, buffer);
+  const sys::ReadResult read = sys::ReadSome(reader.calls(), 0, buffer);
   EXPECT_EQ(read.error, c.expectedError);
   EXPECT_EQ(read.bytes, c.expectedError == 0 ? 3U : 0U);
   // One failed poll, and one more only where it was retried.
@@ -129,21 +129,21 @@ INSTANTIATE_TEST_SUITE_P(Errors, PollFailures,
 TEST(ReadSome, ReportsEndOfInputAndFailuresApart) {
   FakeSystem ended{.input = ""};
   char buffer[8];
-  const repl::ReadResult end = repl::ReadSome(ended.calls(), 0, buffer);
+  const sys::ReadResult end = sys::ReadSome(ended.calls(), 0, buffer);
   EXPECT_EQ(end.bytes, 0U);
   EXPECT_EQ(end.error, 0);
 
   FakeSystem failing{.input = "", .readHiccup = EINTR, .readErrorAtEnd = EIO};
-  const repl::ReadResult failed = repl::ReadSome(failing.calls(), 0, buffer);
+  const sys::ReadResult failed = sys::ReadSome(failing.calls(), 0, buffer);
   EXPECT_EQ(failed.bytes, 0U);
   EXPECT_EQ(failed.error, EIO);
 }
 
 TEST(ErrorText, GivesTheSystemDescriptionOrTheNumber) {
-  EXPECT_EQ(repl::ErrorText(ENOSPC), "No space left on device");
-  EXPECT_EQ(repl::ErrorText(EPIPE), "Broken pipe");
-  EXPECT_EQ(repl::ErrorText(4242), "errno 4242");
-  EXPECT_EQ(repl::ErrorText(-1), "errno -1");
+  EXPECT_EQ(sys::ErrorText(ENOSPC), "No space left on device");
+  EXPECT_EQ(sys::ErrorText(EPIPE), "Broken pipe");
+  EXPECT_EQ(sys::ErrorText(4242), "errno 4242");
+  EXPECT_EQ(sys::ErrorText(-1), "errno -1");
 }
 
 }  // namespace
