@@ -6,6 +6,7 @@
 #include "main.hpp"
 
 #include <cstdlib>
+#include <new>
 #include <string>
 
 #include "repl/line_reader.hpp"
@@ -52,6 +53,25 @@ int exitStatusFor(const sys::SystemCalls& calls, repl::Stop stop) {
   return kExitFailure;
 }
 
+int run(const sys::SystemCalls& calls, const sys::AccountCalls& accounts,
+        uid_t uid) {
+  if (sys::InputIsOutput(calls, sys::kStandardInput, sys::kStandardOutput)) {
+    return fail(calls, "input file is output file");
+  }
+  const sys::LoginName login = sys::LookupLoginName(uid, accounts);
+  if (!login.found) {
+    return panic(calls, login.error);
+  }
+  for (const std::string& text :
+       {vor::Greeting(login.name), std::string(vor::kBanner)}) {
+    if (const int error = sys::WriteAll(calls, sys::kStandardOutput, text)) {
+      return exitStatusFor(
+          calls, {.reason = repl::StopReason::kWriteFailed, .error = error});
+    }
+  }
+  return exitStatusFor(calls, repl::Start(sys::kStandardInput, calls));
+}
+
 }  // namespace
 
 namespace vor {
@@ -59,17 +79,14 @@ namespace vor {
 int RunProgram(const sys::SystemCalls& calls, const sys::AccountCalls& accounts,
                uid_t uid) {
   sys::RestoreBrokenPipeSignal();
-  const sys::LoginName login = sys::LookupLoginName(uid, accounts);
-  if (!login.found) {
-    return panic(calls, login.error);
+  try {
+    return run(calls, accounts, uid);
+  } catch (const std::bad_alloc&) {
+    // A fixed text, which needs no memory to write. What was written before
+    // stays as it is.
+    sys::WriteAll(calls, sys::kStandardError, "vor: memory exhausted\n");
+    return kExitFailure;
   }
-  for (const std::string& text : {Greeting(login.name), std::string(kBanner)}) {
-    if (const int error = sys::WriteAll(calls, sys::kStandardOutput, text)) {
-      return exitStatusFor(
-          calls, {.reason = repl::StopReason::kWriteFailed, .error = error});
-    }
-  }
-  return exitStatusFor(calls, repl::Start(sys::kStandardInput, calls));
 }
 
 }  // namespace vor

@@ -27,10 +27,12 @@ inline std::string Greeting(std::string_view loginName) {
 
 // Greets the user `uid` by login name, prints the banner and runs the loop
 // over standard input. Returns the exit status: 0 once all input was read
-// and all output written; 1 after an over-long line, a read failure or a
-// write failure, each reported on standard error; 2 after a failed account
-// lookup, reported with a trace. A broken pipe on standard output kills the
-// process by SIGPIPE instead of returning.
+// and all output written; 1 after an over-long line, a read failure, a
+// write failure or running out of memory, and before anything is written
+// when standard input is standard output's file, each reported on standard
+// error; 2 after a failed account lookup, reported with a trace. A broken
+// pipe kills the process by SIGPIPE instead of returning. Running out of
+// memory is reported, never thrown out of it.
 int RunProgram(const sys::SystemCalls& calls, const sys::AccountCalls& accounts,
                uid_t uid);
 

@@ -94,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
           [](pollfd* fds, nfds_t, int) {
             fds[0].revents = fds[0].events;
             return 1;
-          }};
+          },
+      .fstat = {}};
   repl::LineReader reader = repl::NewLineReader(0, calls);
 
   // Only the bytes before the failure ever arrive, so those are what the

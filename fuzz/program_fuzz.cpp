@@ -105,7 +105,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
         out.append(static_cast<const char*>(buffer), count);
         return static_cast<ssize_t>(count);
       },
-      .poll = {}};
+      .poll = {},
+      // Standard input and output are pipes here, never the same file.
+      .fstat =
+          [](int, struct stat* status) {
+            *status = {};
+            status->st_mode = S_IFIFO;
+            return 0;
+          }};
   sys::AccountCalls accounts{
       .sysconf = [](int) { return 64L; },
       .getpwuid_r =

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@ struct SystemCalls {
   std::function<ssize_t(int fd, void* buffer, std::size_t count)> read;
   std::function<ssize_t(int fd, const void* buffer, std::size_t count)> write;
   std::function<int(pollfd* fds, nfds_t count, int timeout)> poll;
+  std::function<int(int fd, struct stat* status)> fstat;
 };
 
 // The real system calls.
@@ -64,6 +66,13 @@ inline int WriteAll(const SystemCalls& calls, int fd, std::string_view bytes) {
   }
   return detail::finishWrite(calls, fd, bytes, count);
 }
+
+// True when `input` and `output` are the same regular file. The program
+// writes before it reads and makes more output than it reads, so wherever
+// in the file it writes, it would read its own token lines back and grow
+// the file without end. Pipes, terminals, devices (even one device on both)
+// and two different files are never the same file here.
+bool InputIsOutput(const SystemCalls& calls, int input, int output);
 
 // The system's description of an error number ("No space left on device"),
 // or "errno N" when it has none.

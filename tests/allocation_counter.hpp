@@ -1,5 +1,6 @@
 // Counts the blocks that operator new has handed out and not yet had back,
-// so a test can tell that a function released everything it allocated.
+// so a test can tell that a function released everything it allocated, and
+// makes one chosen allocation fail, as when memory runs out.
 #pragma once
 
 #include <cstddef>
@@ -7,5 +8,12 @@
 namespace testing_support {
 
 std::size_t LiveAllocations();
+
+// Every allocation so far, released or not.
+std::size_t AllocationsMade();
+
+// Makes the `n`th allocation from now (1: the next) throw std::bad_alloc,
+// and no other; 0 makes none fail.
+void FailAllocation(std::size_t n);
 
 }  // namespace testing_support

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <string>
 
+#include "allocation_counter.hpp"
 #include "fake_accounts.hpp"
 #include "fake_system.hpp"
 #include "main.hpp"
@@ -149,6 +150,35 @@ TEST(Greeting, InsertsTheLoginNameUnchanged) {
   EXPECT_EQ(vor::Greeting("%s d\xe9"),
             "Hello %s d\xe9! This is the best programming language (it's the "
             "vor so of course it's the best)\n");
+}
+
+// Wherever memory runs out, the run ends with the report and status 1, and
+// what was written before stays as it is; no exception escapes.
+TEST(Faults, RunningOutOfMemoryAnywhereIsReported) {
+  const std::string input =
+      "let x = 5;\n" + std::string(5000, 'a') + "\n\xe9 y\n";
+  // Runs the program with the `n`th allocation failing (0: none). The fakes
+  // are made before counting starts, so every run allocates alike.
+  const auto runFailing = [&input](std::size_t n, FakeSystem& system) {
+    FakeAccounts accounts;
+    const sys::SystemCalls calls = system.calls();
+    const sys::AccountCalls accountCalls = accounts.calls();
+    const std::size_t before = testing_support::AllocationsMade();
+    testing_support::FailAllocation(n);
+    const int status = vor::RunProgram(calls, accountCalls, 1000);
+    testing_support::FailAllocation(0);
+    return std::pair{status, testing_support::AllocationsMade() - before};
+  };
+  FakeSystem clean{.input = input};
+  const auto [cleanStatus, allocations] = runFailing(0, clean);
+  ASSERT_EQ(cleanStatus, 0);
+  ASSERT_GT(allocations, 5U);
+  for (std::size_t n = 1; n <= allocations; ++n) {
+    FakeSystem system{.input = input};
+    EXPECT_EQ(runFailing(n, system).first, 1) << "allocation " << n;
+    EXPECT_EQ(system.err(), "vor: memory exhausted\n") << "allocation " << n;
+    EXPECT_TRUE(clean.out().starts_with(system.out())) << "allocation " << n;
+  }
 }
 
 // Runs the program with SIGPIPE ignored, and blocked too if `block`, against

@@ -33,6 +33,8 @@ struct FakeSystem {
   // The errno of the first `pollFailures` polls, which fail.
   int pollError = 0;
   int pollFailures = 0;
+  // What poll reports; 0 reports the descriptor ready for what was asked.
+  short pollRevents = 0;
 
   std::size_t inputUsed = 0;
   std::map<int, std::string> written{};
@@ -51,7 +53,15 @@ struct FakeSystem {
         .write = [this](int fd, const void* buffer,
                         std::size_t count) { return write(fd, buffer, count); },
         .poll = [this](pollfd* fds, nfds_t count,
-                       int timeout) { return poll(fds, count, timeout); }};
+                       int timeout) { return poll(fds, count, timeout); },
+        // Every descriptor is a pipe, never a file that could be both
+        // input and output.
+        .fstat =
+            [](int, struct stat* status) {
+              *status = {};
+              status->st_mode = S_IFIFO;
+              return 0;
+            }};
   }
 
   // The fake calls; public only so that the struct stays an aggregate.
@@ -66,6 +76,7 @@ struct FakeSystem {
       return -1;
     }
     const std::size_t n = std::min({count, left, readChunk});
+    pollsSinceProgress = 0;
     std::memcpy(buffer, input.data() + inputUsed, n);
     inputUsed += n;
     return static_cast<ssize_t>(n);
@@ -86,18 +97,25 @@ struct FakeSystem {
       return -1;
     }
     const std::size_t n = std::min(count, writeChunk);
+    pollsSinceProgress = 0;
     written[fd].append(static_cast<const char*>(buffer), n);
     return static_cast<ssize_t>(n);
   }
 
   int poll(pollfd* fds, nfds_t /*count*/, int /*timeout*/) {
-    if (polls++ < pollFailures) {
-      errno = pollError;
+    // Code that would wait without end fails here instead, so that its
+    // test fails rather than hangs.
+    const bool spinning = ++pollsSinceProgress > kPollBound;
+    if (polls++ < pollFailures || spinning) {
+      errno = spinning ? ELOOP : pollError;
       return -1;
     }
-    fds[0].revents = fds[0].events;
+    fds[0].revents = pollRevents != 0 ? pollRevents : fds[0].events;
     return 1;
   }
+
+  static constexpr int kPollBound = 1000;
+  int pollsSinceProgress = 0;  // reset by every read or write that works
 
   bool hiccupDue() { return writeAttempts++ % 2 == 0; }
 };

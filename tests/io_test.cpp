@@ -70,7 +70,8 @@ TEST(WriteAll, TreatsAWriteOfNothingAsAFullDevice) {
         ++calls;
         return 0;
       },
-      .poll = {}};
+      .poll = {},
+      .fstat = {}};
   EXPECT_EQ(sys::WriteAll(system, STDOUT_FILENO, "x"), ENOSPC);
   EXPECT_EQ(calls, 1);
 }
@@ -125,6 +126,55 @@ INSTANTIATE_TEST_SUITE_P(Errors, PollFailures,
                          [](const testing::TestParamInfo<PollCase>& info) {
                            return info.param.name;
                          });
+
+struct HangUpCase {
+  std::string name;
+  short revents;
+};
+
+void PrintTo(const HangUpCase& c, std::ostream* os) { *os << c.name; }
+
+class HangUps : public testing::TestWithParam<HangUpCase> {};
+
+// A descriptor that reports a hang-up (or an error) instead of readiness,
+// and then still cannot take or give a byte, ends the transfer with EIO
+// after one wait, instead of being polled forever.
+TEST_P(HangUps, EndATransferThatStillWouldBlock) {
+  FakeSystem writer{.failingWrite = 1,
+                    .writeError = EAGAIN,
+                    .pollRevents = GetParam().revents};
+  EXPECT_EQ(sys::WriteAll(writer.calls(), STDOUT_FILENO, "x"), EIO);
+  EXPECT_EQ(writer.polls, 1);
+
+  FakeSystem reader{
+      .input = "", .readErrorAtEnd = EAGAIN, .pollRevents = GetParam().revents};
+  char buffer[8];
+  EXPECT_EQ(sys::ReadSome(reader.calls(), 0, buffer).error, EIO);
+  EXPECT_EQ(reader.polls, 1);
+}
+
+// The call after a hang-up is let through: if it makes progress, so does
+// the transfer.
+TEST_P(HangUps, LetTheNextCallThrough) {
+  FakeSystem writer{.writeChunk = 5,
+                    .writeHiccup = EAGAIN,
+                    .pollRevents = GetParam().revents};
+  EXPECT_EQ(sys::WriteAll(writer.calls(), STDOUT_FILENO, "hello, world\n"), 0);
+  EXPECT_EQ(writer.out(), "hello, world\n");
+
+  FakeSystem reader{
+      .input = "abc", .readHiccup = EAGAIN, .pollRevents = GetParam().revents};
+  char buffer[8];
+  EXPECT_EQ(sys::ReadSome(reader.calls(), 0, buffer).bytes, 3U);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, HangUps,
+    testing::Values(HangUpCase{"HangUp", POLLHUP}, HangUpCase{"Error", POLLERR},
+                    HangUpCase{"InvalidDescriptor", POLLNVAL}),
+    [](const testing::TestParamInfo<HangUpCase>& info) {
+      return info.param.name;
+    });
 
 TEST(ReadSome, ReportsEndOfInputAndFailuresApart) {
   FakeSystem ended{.input = ""};

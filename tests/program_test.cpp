@@ -3,13 +3,16 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "run_program.hpp"
@@ -274,6 +277,190 @@ TEST(Program, GivesTheSameBytesOverSlowAndNonBlockingPipes) {
     EXPECT_EQ(result.err, "") << peer.name;
     EXPECT_TRUE(result.exited(0)) << peer.name << ": " << result.status;
   }
+}
+
+// Bounds a child that should end at once: killed after 20 s, and by
+// SIGXFSZ before any file it writes grows past 1 MiB. Safe in a child
+// between fork and exec.
+void boundTheChild() {
+  alarm(20);
+  const rlimit fileSize{.rlim_cur = 1 << 20, .rlim_max = 1 << 20};
+  setrlimit(RLIMIT_FSIZE, &fileSize);
+}
+
+// A terminal whose other side has closed can make no progress: the program
+// must report it and end, never wait on it forever. Written to, such a
+// terminal answers "try again" for ever; read from, it fails at once.
+TEST(Program, FailsOnATerminalThatHasHungUp) {
+  struct Case {
+    std::string name;
+    int stream;
+    std::string message;
+    bool outputReadable;
+  };
+  const std::vector<Case> cases = {
+      {"standard output", STDOUT_FILENO,
+       "vor: write error: Input/output error\n", false},
+      {"standard input", STDIN_FILENO, "vor: read error: Input/output error\n",
+       true}};
+  for (const Case& c : cases) {
+    int terminal = -1;
+    int other = -1;
+    ASSERT_EQ(openpty(&terminal, &other, nullptr, nullptr, nullptr), 0);
+    close(other);
+    testing_support::setNonBlocking(terminal);
+    const int stream = c.stream;
+    // More than the terminal holds, so that writing must wait on it.
+    const RunResult result = run(manyLines(2000), {.inChild = [=] {
+                                   dup2(terminal, stream);
+                                   boundTheChild();  // a hang fails the test
+                                 }});
+    close(terminal);
+    EXPECT_TRUE(result.exited(1)) << c.name << ": " << result.status;
+    EXPECT_EQ(result.err, c.message) << c.name;
+    EXPECT_EQ(result.out, c.outputReadable ? opening() : "") << c.name;
+  }
+}
+
+// A scratch file, removed when the test ends.
+struct ScratchFile {
+  std::string path;
+  ScratchFile() : path("/tmp/vor-file-XXXXXX") {
+    const int fd = mkstemp(path.data());
+    if (fd >= 0) {
+      close(fd);
+    }
+  }
+  ~ScratchFile() { unlink(path.c_str()); }
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+
+  void write(const std::string& text) const { std::ofstream(path) << text; }
+  [[nodiscard]] std::string read() const {
+    std::ostringstream text;
+    text << std::ifstream(path).rdbuf();
+    return text.str();
+  }
+};
+
+// Standard input and output on one file would make the program read its own
+// token lines back and grow the file without end: it refuses before writing
+// anything and leaves the file as it was.
+TEST(Program, RefusesToReadItsOwnOutput) {
+  const ScratchFile file;
+  struct Opening {
+    std::string name;
+    int flags;
+  };
+  const std::vector<Opening> outputs = {{"appending", O_WRONLY | O_APPEND},
+                                        {"at the start", O_WRONLY},
+                                        {"read and write", O_RDWR}};
+  for (const Opening& output : outputs) {
+    file.write("let x = 5;\n");
+    const char* path = file.path.c_str();
+    const int flags = output.flags;
+    const RunResult result = run("", {.inChild = [=] {
+                                   dup2(open(path, O_RDONLY), STDIN_FILENO);
+                                   dup2(open(path, flags), STDOUT_FILENO);
+                                   boundTheChild();
+                                 }});
+    EXPECT_TRUE(result.exited(1)) << output.name << ": " << result.status;
+    EXPECT_EQ(result.err, "vor: input file is output file\n") << output.name;
+    EXPECT_TRUE(file.read() == "let x = 5;\n") << output.name << ": changed";
+  }
+}
+
+// What only looks like one file on both streams runs as usual: two files,
+// one device on both, a terminal.
+TEST(Program, RunsWhenInputAndOutputOnlyLookAlike) {
+  const ScratchFile input;
+  const ScratchFile output;
+  input.write("x\n");
+  const std::string session = opening() + "{Type:IDENT Literal:x}\n=> ";
+
+  const char* in = input.path.c_str();
+  const char* out = output.path.c_str();
+  RunResult result = run("", {.inChild = [=] {
+                           dup2(open(in, O_RDONLY), STDIN_FILENO);
+                           dup2(open(out, O_WRONLY | O_APPEND), STDOUT_FILENO);
+                           boundTheChild();
+                         }});
+  EXPECT_TRUE(result.exited(0)) << result.status;
+  EXPECT_EQ(output.read(), session);
+
+  result = run("", {.inChild = [] {
+                 dup2(open("/dev/null", O_RDWR), STDIN_FILENO);
+                 dup2(STDIN_FILENO, STDOUT_FILENO);
+                 boundTheChild();
+               }});
+  EXPECT_TRUE(result.exited(0)) << result.status;
+  EXPECT_EQ(result.err, "");
+
+  int terminal = -1;
+  int other = -1;
+  ASSERT_EQ(openpty(&terminal, &other, nullptr, nullptr, nullptr), 0);
+  ASSERT_EQ(::write(terminal, "x\n\x04", 3), 3);  // a line, then end of input
+  result = run("", {.inChild = [=] {
+                 dup2(other, STDIN_FILENO);
+                 dup2(other, STDOUT_FILENO);
+                 boundTheChild();
+               }});
+  close(other);
+  close(terminal);
+  EXPECT_TRUE(result.exited(0)) << result.status;
+  EXPECT_EQ(result.err, "");
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VOR_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VOR_UNDER_ASAN 1
+#endif
+#endif
+
+// Out of memory, the program reports it and ends with status 1, leaving what
+// it wrote before as it is; it never aborts. The address-space limit is
+// raised step by step through the range where the program starts but cannot
+// hold a line at the length limit.
+TEST(Program, ReportsRunningOutOfMemory) {
+#ifdef VOR_UNDER_ASAN
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than any "
+                  "limit that would let the program run out of memory";
+#endif
+  const std::string input =
+      "let x = 5;\n" + std::string(65535, 'a') + "\nlet y\n";
+  const RunResult clean = run(input);
+  ASSERT_TRUE(clean.exited(0));
+  const auto limitedTo = [&](rlim_t bytes) {
+    return run(input, {.inChild = [bytes] {
+                 const rlimit limit{.rlim_cur = bytes, .rlim_max = bytes};
+                 setrlimit(RLIMIT_AS, &limit);
+               }});
+  };
+  // The lowest limit at which the greeting comes out, roughly.
+  rlim_t low = 1 << 20;
+  rlim_t high = 256 << 20;
+  while (high - low > (16 << 10)) {
+    const rlim_t middle = low + (high - low) / 2;
+    (limitedTo(middle).out.empty() ? low : high) = middle;
+  }
+  int exhausted = 0;
+  for (rlim_t bytes = low; bytes < low + (2 << 20); bytes += 8 << 10) {
+    const RunResult result = limitedTo(bytes);
+    if (result.out.empty()) {
+      continue;  // it did not get as far as the greeting
+    }
+    if (result.exited(0)) {
+      EXPECT_EQ(result.out, clean.out) << bytes;
+      continue;
+    }
+    EXPECT_TRUE(result.exited(1)) << bytes << ": " << result.status;
+    EXPECT_EQ(result.err, "vor: memory exhausted\n") << bytes;
+    EXPECT_EQ(clean.out.substr(0, result.out.size()), result.out) << bytes;
+    ++exhausted;
+  }
+  EXPECT_GT(exhausted, 0) << "no limit ran it out of memory after the greeting";
 }
 
 }  // namespace
