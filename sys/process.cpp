@@ -1,7 +1,6 @@
 #include "sys/process.hpp"
 
 #include <execinfo.h>
-#include <signal.h>
 
 #include <array>
 #include <csignal>
