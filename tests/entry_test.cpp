@@ -159,7 +159,7 @@ TEST(Faults, RunningOutOfMemoryAnywhereIsReported) {
       "let x = 5;\n" + std::string(5000, 'a') + "\n\xe9 y\n";
   // Runs the program with the `n`th allocation failing (0: none). The fakes
   // are made before counting starts, so every run allocates alike.
-  const auto runFailing = [&input](std::size_t n, FakeSystem& system) {
+  const auto runFailing = [](std::size_t n, FakeSystem& system) {
     FakeAccounts accounts;
     const sys::SystemCalls calls = system.calls();
     const sys::AccountCalls accountCalls = accounts.calls();
