@@ -14,6 +14,12 @@ namespace lexer {
 // `input` at `pos` and `nextPos` is `pos + 1`. Past the last byte, `pos`
 // stays on it, `nextPos` stays at the text's length and `ch` is 0 (for an
 // empty text: 0, 1 and 0).
+//
+// REQUIRES: `input` stays a std::string, unchanged while the lexer works.
+// The scans read the byte after its last one, the 0 that a std::string
+// keeps after its text: that 0 ends every run of letters, digits or blanks,
+// so no scan tests a bound. A std::string_view, or a buffer without the 0,
+// would be read past its end.
 struct Lexer {
   std::string input;
   std::int64_t pos = 0;

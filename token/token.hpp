@@ -75,6 +75,11 @@ inline constexpr std::array<Keyword, 7> kKeywordList = {{
 
 // The reserved words and their kinds: exactly fn, let, if, else, return,
 // true and false. Built before main runs and never changed afterwards.
+//
+// This map is the table of record. The lexer does not hash words: it makes
+// its own check, built from kKeywordList, and is held to this map by a
+// test that classifies every keyword and its near misses both ways, and by
+// the fuzz targets, whose reference lexer looks every word up here.
 extern const std::unordered_map<std::string_view, TokenType> Keywords;
 
 // Returns the kind of `word` if it is a reserved word (exact, case-sensitive,
