@@ -45,22 +45,17 @@ std::size_t runLength(FuzzedDataProvider& data) {
 }
 
 // Appends a run of one byte. Letters, digits and blanks make one token or
-// none however long the run is. Any other byte makes a token line per byte,
-// 65,535 of them for a line at the limit, which costs a run a hundred times
-// the usual; such runs are mostly short and reach the limit only one time in
-// 64 (one chunk in 16,384). That is rarer than it looks: the fuzzer keeps
-// and mutates inputs, so a run it has once found recurs far more often
-// than it is made.
+// none however long the run is, so those runs reach the line limit. Any
+// other byte makes a token line, or for LF a line, per byte: such runs stay
+// short, for a run at the limit would cost a hundred usual runs, and the
+// fuzzer, which keeps and mutates what it finds, would soon spend most of
+// its time on them.
 void appendRun(std::string& text, FuzzedDataProvider& data) {
   switch (data.ConsumeIntegralInRange<int>(0, 7)) {
     case 0: {
       const auto byte =
           static_cast<char>(data.ConsumeIntegral<unsigned char>());
-      const std::size_t length =
-          data.ConsumeIntegralInRange<int>(0, 63) == 0
-              ? runLength(data)
-              : data.ConsumeIntegralInRange<std::size_t>(1, 300);
-      text.append(length, byte);
+      text.append(data.ConsumeIntegralInRange<std::size_t>(1, 300), byte);
       return;
     }
     case 1:
