@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <string_view>
-#include <utility>
 
 #include "lexer/lexer.hpp"
 #include "repl/line_reader.hpp"
@@ -67,10 +66,8 @@ void AppendTokenLine(std::string& out, const token::Token& tok) {
 
 Stop Start(int input, const sys::SystemCalls& calls) {
   LineReader reader = NewLineReader(input, calls);
-  // Both buffers keep their storage from line to line, so a steady session
-  // allocates nothing for them. `tokenLine` is sized up front for the longest
-  // token line a line of input can make.
-  std::string text;
+  // One buffer serves every token line: sized up front for the longest
+  // token line a line of input can make, it is never allocated again.
   std::string tokenLine(kMaxLineBytes + 32, '\0');
   for (;;) {
     if (const int error = sys::WriteAll(calls, sys::kStandardOutput, kPrompt)) {
@@ -80,8 +77,7 @@ Stop Start(int input, const sys::SystemCalls& calls) {
     if (line.stop.has_value()) {
       return *line.stop;
     }
-    text.assign(line.text);
-    lexer::Lexer lexer = lexer::New(std::move(text));
+    lexer::Lexer lexer = lexer::New(std::string(line.text));
     for (;;) {
       // Made in place each time: the token's whole life is in view here.
       const token::Token tok = lexer.NextToken();
@@ -99,7 +95,6 @@ Stop Start(int input, const sys::SystemCalls& calls) {
         return {.reason = StopReason::kWriteFailed, .error = error};
       }
     }
-    text = std::move(lexer.input);
   }
 }
 

@@ -198,7 +198,7 @@ TEST(Lexer, ClassifiesWordsExactlyAsTheKeywordTable) {
     words.push_back(text.substr(0, text.size() - 1) + "X");
   }
   // Alone, a short word is near the end of its text; followed by more text,
-  // it is far from it. The check has a path for each.
+  // it is far from it, where its literal is copied another way.
   for (const std::string& word : words) {
     if (word.empty()) {
       continue;
@@ -214,10 +214,11 @@ TEST(Lexer, ClassifiesWordsExactlyAsTheKeywordTable) {
   }
 }
 
-// Word and number ends are found 16 bytes at a time; runs must come out whole
-// wherever they start and end relative to those blocks and to the text's
-// end, and whatever byte follows them, bytes from 128 up included.
-TEST(Lexer, SlicesRunsWholeAtEveryOffsetAndLength) {
+// A literal of up to 15 bytes is copied as a fixed 15 bytes and cut back
+// when that many can be read, and byte by byte near the end of the text.
+// Runs must come out whole at every length, near the end and far from it,
+// whatever byte follows them, bytes from 128 up included.
+TEST(Lexer, SlicesRunsWholeAtEveryLengthNearAndFarFromTheEnd) {
   struct Run {
     char fill;
     token::TokenType type;
@@ -240,17 +241,17 @@ TEST(Lexer, SlicesRunsWholeAtEveryOffsetAndLength) {
       {":", {{token::kIllegal, ":"}}},
       {"/", {{token::kSlash, "/"}}},
   };
+  const std::string farFromTheEnd(16, ' ');
   for (const Run& run : runs) {
-    for (std::size_t lead = 0; lead < 18; ++lead) {
-      for (std::size_t length = 1; length <= 40; ++length) {
-        for (const auto& [ending, after] : endings) {
+    for (std::size_t length = 1; length <= 40; ++length) {
+      for (const auto& [ending, after] : endings) {
+        for (const std::string& tail : {std::string(), farFromTheEnd}) {
           const std::string literal(length, run.fill);
-          const std::string text = std::string(lead, ' ') + literal + ending;
           std::vector<Token> expected = {{run.type, literal}};
           expected.insert(expected.end(), after.begin(), after.end());
-          ASSERT_EQ(tokensOf(text), expected)
-              << "lead " << lead << ", length " << length << ", ending "
-              << testing::PrintToString(ending);
+          ASSERT_EQ(tokensOf(literal + ending + tail), expected)
+              << "length " << length << ", ending "
+              << testing::PrintToString(ending) << ", tail " << tail.size();
         }
       }
     }
@@ -271,29 +272,5 @@ TEST(Lexer, SplitsLettersFromFollowingDigits) {
   }
 }
 
-#if defined(__SSE2__)
-// The 16-byte scan must agree with the class table on every byte value.
-TEST(Lexer, BlockScanClassifiesEveryByteAsTheTable) {
-  for (unsigned first = 0; first < 256; first += 16) {
-    std::array<unsigned char, 16> bytes{};
-    for (unsigned i = 0; i < 16; ++i) {
-      bytes.at(i) = static_cast<unsigned char>(first + i);
-    }
-    const __m128i block =
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data()));
-    const std::uint32_t letters =
-        lexer::detail::classMask<lexer::detail::ByteClass::kLetter>(block);
-    const std::uint32_t digits =
-        lexer::detail::classMask<lexer::detail::ByteClass::kDigit>(block);
-    for (unsigned i = 0; i < 16; ++i) {
-      const unsigned char c = bytes.at(i);
-      EXPECT_EQ((letters >> i) & 1U, lexer::detail::isLetter(c) ? 1U : 0U)
-          << "byte " << unsigned{c};
-      EXPECT_EQ((digits >> i) & 1U, lexer::detail::isDigit(c) ? 1U : 0U)
-          << "byte " << unsigned{c};
-    }
-  }
-}
-#endif
 
 }  // namespace
