@@ -13,33 +13,9 @@ constexpr std::string_view kLineOpen = "{Type:";
 constexpr std::string_view kLineMiddle = " Literal:";
 constexpr std::string_view kLineClose = "}\n";
 
-// Copies `n` bytes, kBytes <= n <= 2 * kBytes, as the first and the last
-// kBytes, which overlap unless n is 2 * kBytes.
-template <std::size_t kBytes>
-void copyEnds(char* to, const char* from, std::size_t n) {
-  std::memcpy(to, from, kBytes);
-  std::memcpy(to + n - kBytes, from + n - kBytes, kBytes);
-}
-
-// Copies `bytes` to `at` and returns the end of the copy. Type strings and
-// most literals are short, and a copy of up to 16 bytes is made as two
-// fixed-size moves that may overlap (the first and the last 8, 4 or 2
-// bytes), where a copy of varying length would be a call to memcpy.
 char* put(char* at, std::string_view bytes) {
-  const std::size_t n = bytes.size();
-  const char* from = bytes.data();
-  if (n > 16) [[unlikely]] {
-    std::memcpy(at, from, n);
-  } else if (n >= 8) {
-    copyEnds<8>(at, from, n);
-  } else if (n >= 4) {
-    copyEnds<4>(at, from, n);
-  } else if (n >= 2) {
-    copyEnds<2>(at, from, n);
-  } else if (n == 1) {
-    *at = *from;
-  }
-  return at + n;
+  std::memcpy(at, bytes.data(), bytes.size());
+  return at + bytes.size();
 }
 
 }  // namespace

@@ -27,25 +27,6 @@ TEST(AppendTokenLine, WritesTheFieldsByNameWithBytesUnchanged) {
   EXPECT_EQ(tokenLine("ILLEGAL", "\x1b"), "{Type:ILLEGAL Literal:\x1b}\n");
 }
 
-// Short fields are copied in fixed-size pieces that overlap; every length
-// must still come out byte for byte, next to fields of every other length.
-TEST(AppendTokenLine, KeepsFieldsOfEveryLengthWhole) {
-  std::string pattern;
-  for (int i = 0; i < 40; ++i) {
-    pattern += static_cast<char>('A' + i);
-  }
-  for (std::size_t typeLength = 0; typeLength <= 20; ++typeLength) {
-    for (std::size_t literalLength = 0; literalLength <= 40; ++literalLength) {
-      const std::string type = pattern.substr(0, typeLength);
-      const std::string literal = pattern.substr(40 - literalLength);
-      std::string line = "before";
-      repl::AppendTokenLine(line, {type, literal});
-      EXPECT_EQ(line, "before{Type:" + type + " Literal:" + literal + "}\n")
-          << typeLength << ", " << literalLength;
-    }
-  }
-}
-
 struct SessionCase {
   std::string name;
   std::string input;
