@@ -272,5 +272,4 @@ TEST(Lexer, SplitsLettersFromFollowingDigits) {
   }
 }
 
-
 }  // namespace
