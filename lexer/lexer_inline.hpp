@@ -89,14 +89,19 @@ constexpr bool isDigit(unsigned char c) {
   return classOf(c) == ByteClass::kDigit;
 }
 
-// The index of the first byte at or after `from` that is not of class
-// `kind`. The 0 byte that std::string keeps after the last byte is of no
-// class that makes a run, so the scan needs no bounds test and the answer
-// is at most the text's length.
-template <ByteClass kind>
-std::int64_t runEnd(const std::string& text, std::int64_t from) {
+constexpr bool isBlank(unsigned char c) {
+  return classOf(c) == ByteClass::kSpace;
+}
+
+// The index of the first byte at or after `from` for which `belongs` (one
+// of isLetter, isDigit, isBlank) is false. The 0 byte that std::string
+// keeps after the last byte belongs to no run, so the scan needs no bounds
+// test and the answer is at most the text's length.
+template <typename Predicate>
+std::int64_t runEnd(const std::string& text, std::int64_t from,
+                    Predicate belongs) {
   const char* bytes = text.c_str();
-  while (classOf(static_cast<unsigned char>(bytes[from])) == kind) {
+  while (belongs(static_cast<unsigned char>(bytes[from]))) {
     ++from;
   }
   return from;
@@ -214,10 +219,10 @@ inline unsigned char Lexer::peekChar() const {
 // a blank is never the 0 byte that std::string keeps after its last byte,
 // so the scan needs no bounds test.
 inline void Lexer::skipWhitespace() {
-  if (detail::classOf(ch) != detail::ByteClass::kSpace) {
+  if (!detail::isBlank(ch)) {
     return;
   }
-  advanceTo(detail::runEnd<detail::ByteClass::kSpace>(input, pos + 1));
+  advanceTo(detail::runEnd(input, pos + 1, detail::isBlank));
 }
 
 // Leaves the lexer exactly as repeated nextChar calls from `pos` would: on
@@ -237,8 +242,7 @@ inline void Lexer::advanceTo(std::int64_t index) {
 // Words and numbers are sliced from the text in one piece. Both start on a
 // byte of their class, so the scan for the end starts after it.
 inline token::Token Lexer::readIdentifier() {
-  const std::int64_t end =
-      detail::runEnd<detail::ByteClass::kLetter>(input, pos + 1);
+  const std::int64_t end = detail::runEnd(input, pos + 1, detail::isLetter);
   const std::string_view word(input.data() + pos,
                               static_cast<std::size_t>(end - pos));
   token::Token tok{detail::wordType(word), detail::literalOf(input, pos, end)};
@@ -247,8 +251,7 @@ inline token::Token Lexer::readIdentifier() {
 }
 
 inline token::Token Lexer::readInt() {
-  const std::int64_t end =
-      detail::runEnd<detail::ByteClass::kDigit>(input, pos + 1);
+  const std::int64_t end = detail::runEnd(input, pos + 1, detail::isDigit);
   token::Token tok{token::kInt, detail::literalOf(input, pos, end)};
   advanceTo(end);
   return tok;
