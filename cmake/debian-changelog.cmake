@@ -63,7 +63,7 @@ foreach(line IN LISTS lines)
     string(APPEND out "  ${line}\n")
   endif()
 endforeach()
-string(REGEX REPLACE "\n+$" "\n" out "${out}")
+# One blank line before each entry's trailer, and one line end at the end.
 string(REGEX REPLACE "\n+( -- )" "\n\n\\1" out "${out}${trailer}")
 string(REGEX REPLACE "\n+$" "\n" out "${out}")
 file(WRITE ${OUTPUT} "${out}")
