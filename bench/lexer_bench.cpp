@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "corpus.hpp"
-#include "lexer/lexer.hpp"
+#include "vor/lexer/lexer.hpp"
 
 namespace {
 

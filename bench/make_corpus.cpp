@@ -11,10 +11,10 @@
 #include <string_view>
 
 #include "corpus.hpp"
-#include "lexer/lexer.hpp"
-#include "main.hpp"
-#include "repl/repl.hpp"
-#include "sys/account.hpp"
+#include "vor/lexer/lexer.hpp"
+#include "vor/entry/entry.hpp"
+#include "vor/repl/repl.hpp"
+#include "vor/sys/account.hpp"
 
 namespace {
 

@@ -1,49 +1,27 @@
 # Turns CHANGELOG.md into the changelog a Debian package carries, one entry
 # per released version:
 #
-#   vor (1.0.0) unstable; urgency=medium
+#   vor (1.1.0) unstable; urgency=medium
 #
 #     Added:
 #     * first item
 #       continued
 #
-#    -- The vor authors <address>  Mon, 21 Dec 2026 00:00:00 +0000
+#    -- The vor authors <address>  Mon, 21 Dec 2026 16:05:00 +0000
 #
 # Run as: cmake -DINPUT=CHANGELOG.md -DOUTPUT=changelog -DPACKAGE=vor
 #               -DMAINTAINER="Name <address>" -P debian-changelog.cmake
 
-# The RFC 2822 form of midnight UTC on YEAR-MONTH-DAY.
-function(rfc2822_date year month day result)
-  set(names_of_days Sat Sun Mon Tue Wed Thu Fri)
-  set(names_of_months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-  # Zeller's congruence, with January and February counted in the year
-  # before as months 13 and 14.
-  set(m ${month})
-  set(y ${year})
-  if(m LESS 3)
-    math(EXPR m "${m} + 12")
-    math(EXPR y "${y} - 1")
-  endif()
-  math(EXPR weekday
-       "(${day} + (13 * (${m} + 1)) / 5 + ${y} + ${y} / 4 - ${y} / 100 + ${y} / 400) % 7")
-  list(GET names_of_days ${weekday} weekday_name)
-  math(EXPR month_index "${month} - 1")
-  list(GET names_of_months ${month_index} month_name)
-  set(${result} "${weekday_name}, ${day} ${month_name} ${year} 00:00:00 +0000"
-      PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/release-date.cmake)
 
 file(STRINGS ${INPUT} lines)
 set(out "")
 set(trailer "")
 set(in_entry FALSE)
 foreach(line IN LISTS lines)
-  if(line MATCHES "^## ([0-9][^ ]*) - ([0-9]+)-([0-9]+)-([0-9]+)")
+  vor_release_of("${line}" version epoch date)
+  if(version)
     string(APPEND out "${trailer}")
-    set(version ${CMAKE_MATCH_1})
-    math(EXPR month "${CMAKE_MATCH_3}")
-    math(EXPR day "${CMAKE_MATCH_4}")
-    rfc2822_date(${CMAKE_MATCH_2} ${month} ${day} date)
     string(APPEND out "${PACKAGE} (${version}) unstable; urgency=medium\n\n")
     set(trailer "\n -- ${MAINTAINER}  ${date}\n\n")
     set(in_entry TRUE)

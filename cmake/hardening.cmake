@@ -2,8 +2,10 @@
 # hardening=+all), each flag only where the compiler or linker takes it, so
 # that g++ and clang both build without a warning. VOR_HARDENING=OFF builds
 # without any of it, as the sanitizer and fuzz builds do: fortified library
-# calls would step around the sanitizers' own checks.
-option(VOR_HARDENING "Harden the build as distributions do" ON)
+# calls would step around the sanitizers' own checks. As a part of a larger
+# project, vor leaves such choices to it.
+option(VOR_HARDENING "Harden the build as distributions do"
+       ${PROJECT_IS_TOP_LEVEL})
 if(NOT VOR_HARDENING)
   return()
 endif()

@@ -1,24 +1,62 @@
-# The Debian package: `cpack -G DEB` in the build folder makes
-# vor_<version>_<arch>.deb from what `cmake --install` installs, under /usr.
+# The Debian packages: `cpack -G DEB` in the build folder makes, from what
+# `cmake --install` installs under /usr,
+#   vor_<version>_<arch>.deb         the program (component `program`), and
+#   libvor-dev_<version>_<arch>.deb  the lexer library for C++ programs
+#                                    (component `development`).
+include(${PROJECT_SOURCE_DIR}/cmake/release-date.cmake)
+
 set(CPACK_PACKAGE_NAME vor)
 set(CPACK_PACKAGE_VENDOR "The vor authors")
 set(CPACK_PACKAGE_CONTACT ${VOR_MAINTAINER})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "tokeniser for a small toy programming language")
-# Debian shows the extended description as it stands, so its lines are
-# broken here.
-set(CPACK_PACKAGE_DESCRIPTION
-    "vor is an interactive command-line program that greets the user by
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+# Install under DESTDIR with the final prefix, so that files written at
+# install time (vor.pc) name /usr, not the staging folder.
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX /usr)
+
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL development)
+if(TARGET vor)
+  list(PREPEND CPACK_COMPONENTS_ALL program)
+endif()
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+# Debian shows an extended description as it stands, so its lines are
+# broken here; the first line is the summary.
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME vor)
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PROGRAM_DESCRIPTION
+    "tokeniser for a small toy programming language
+vor is an interactive command-line program that greets the user by
 login name, prompts for lines of a small toy language on standard input
 and prints the tokens of each line: identifiers, integers, operators,
 delimiters and seven keywords, with ILLEGAL for any other byte. It reads
-no files or settings, takes no options, and ends when its input does.")
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_STRIP_FILES ON)
+no files or settings of its own, takes no options, and ends when its
+input does.")
 
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libvor-dev)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
+    "lexer of the vor toy language, as a C++20 library
+The token model and the lexer of vor, for C++20 programs that read the
+language, such as a parser: the headers <vor/token/token.hpp> and
+<vor/lexer/lexer.hpp>, static libraries, a CMake package (targets
+vor::token and vor::lexer) and a pkg-config module, vor.")
+
+# Two builds of one version give the same packages: the time stamps in
+# them are the release's own, from the newest CHANGELOG.md entry, unless
+# SOURCE_DATE_EPOCH says otherwise when cpack runs.
+vor_newest_release(${PROJECT_SOURCE_DIR}/CHANGELOG.md release_version
+                   VOR_RELEASE_EPOCH)
+if(NOT release_version STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "CHANGELOG.md's newest release is ${release_version}, "
+                      "not this project's version, ${PROJECT_VERSION}")
+endif()
+configure_file(${PROJECT_SOURCE_DIR}/cmake/package-time.cmake.in
+               ${PROJECT_BINARY_DIR}/package-time.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/package-time.cmake)
 
 include(CPack)

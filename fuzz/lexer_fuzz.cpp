@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzz_support.hpp"
-#include "lexer/lexer.hpp"
+#include "vor/lexer/lexer.hpp"
 #include "reference.hpp"
 
 namespace {

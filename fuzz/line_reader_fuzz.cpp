@@ -15,7 +15,7 @@
 
 #include "fuzz_support.hpp"
 #include "reference.hpp"
-#include "repl/line_reader.hpp"
+#include "vor/repl/line_reader.hpp"
 
 namespace {
 

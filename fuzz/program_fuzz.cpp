@@ -16,7 +16,7 @@
 #include <string>
 
 #include "fuzz_support.hpp"
-#include "main.hpp"
+#include "vor/entry/entry.hpp"
 #include "reference.hpp"
 
 namespace {

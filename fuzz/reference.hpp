@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "token/token.hpp"
+#include "vor/token/token.hpp"
 
 namespace reference {
 

@@ -1,4 +1,4 @@
-#include "sys/account.hpp"
+#include "vor/sys/account.hpp"
 
 #include <gtest/gtest.h>
 

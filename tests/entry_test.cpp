@@ -10,7 +10,7 @@
 #include "allocation_counter.hpp"
 #include "fake_accounts.hpp"
 #include "fake_system.hpp"
-#include "main.hpp"
+#include "vor/entry/entry.hpp"
 
 namespace {
 

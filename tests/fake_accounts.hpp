@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "sys/account.hpp"
+#include "vor/sys/account.hpp"
 
 namespace testing_support {
 

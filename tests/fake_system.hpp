@@ -13,7 +13,7 @@
 #include <map>
 #include <string>
 
-#include "sys/io.hpp"
+#include "vor/sys/io.hpp"
 
 namespace testing_support {
 

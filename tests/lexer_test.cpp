@@ -1,4 +1,4 @@
-#include "lexer/lexer.hpp"
+#include "vor/lexer/lexer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "token/token.hpp"
+#include "vor/token/token.hpp"
 
 namespace {
 

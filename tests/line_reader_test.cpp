@@ -1,4 +1,4 @@
-#include "repl/line_reader.hpp"
+#include "vor/repl/line_reader.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "repl/repl.hpp"
+#include "vor/repl/repl.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fake_system.hpp"
-#include "repl/line_reader.hpp"
+#include "vor/repl/line_reader.hpp"
 
 namespace {
 

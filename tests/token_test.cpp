@@ -1,4 +1,4 @@
-#include "token/token.hpp"
+#include "vor/token/token.hpp"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "sys/account.hpp"
-#include "sys/io.hpp"
+#include "vor/sys/account.hpp"
+#include "vor/sys/io.hpp"
 
 namespace vor {
 

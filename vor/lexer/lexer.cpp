@@ -1,4 +1,4 @@
-#include "lexer/lexer.hpp"
+#include "vor/lexer/lexer.hpp"
 
 #include <utility>
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "repl/stop.hpp"
-#include "sys/io.hpp"
-#include "token/token.hpp"
+#include "vor/repl/stop.hpp"
+#include "vor/sys/io.hpp"
+#include "vor/token/token.hpp"
 
 namespace repl {
 

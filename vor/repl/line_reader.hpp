@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "repl/stop.hpp"
-#include "sys/io.hpp"
+#include "vor/repl/stop.hpp"
+#include "vor/sys/io.hpp"
 
 namespace repl {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "token/token.hpp"
+#include "vor/token/token.hpp"
 
 namespace lexer {
 namespace detail {

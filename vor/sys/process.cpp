@@ -1,4 +1,4 @@
-#include "sys/process.hpp"
+#include "vor/sys/process.hpp"
 
 #include <execinfo.h>
 

@@ -1,4 +1,4 @@
-#include "token/token.hpp"
+#include "vor/token/token.hpp"
 
 namespace token {
 

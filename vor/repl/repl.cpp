@@ -1,10 +1,10 @@
-#include "repl/repl.hpp"
+#include "vor/repl/repl.hpp"
 
 #include <cstring>
 #include <string_view>
 
-#include "lexer/lexer.hpp"
-#include "repl/line_reader.hpp"
+#include "vor/lexer/lexer.hpp"
+#include "vor/repl/line_reader.hpp"
 
 namespace repl {
 namespace {

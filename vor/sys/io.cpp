@@ -1,4 +1,4 @@
-#include "sys/io.hpp"
+#include "vor/sys/io.hpp"
 
 #include <unistd.h>
 

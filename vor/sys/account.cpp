@@ -1,11 +1,11 @@
-#include "sys/account.hpp"
+#include "vor/sys/account.hpp"
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <vector>
 
-#include "sys/io.hpp"
+#include "vor/sys/io.hpp"
 
 namespace sys {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "token/token.hpp"
+#include "vor/token/token.hpp"
 
 namespace lexer {
 
@@ -45,4 +45,4 @@ Lexer New(std::string text);
 
 }  // namespace lexer
 
-#include "lexer/lexer_inline.hpp"  // IWYU pragma: export
+#include "vor/lexer/lexer_inline.hpp"  // IWYU pragma: export
