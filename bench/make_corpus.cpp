@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "corpus.hpp"
-#include "vor/lexer/lexer.hpp"
 #include "vor/entry/entry.hpp"
+#include "vor/lexer/lexer.hpp"
 #include "vor/repl/repl.hpp"
 #include "vor/sys/account.hpp"
 
@@ -34,8 +34,8 @@ int main(int argc, char** argv) {
   const std::string corpus = bench::programCorpus(std::stoull(argv[1]));
   std::ofstream(argv[2], std::ios::binary) << corpus;
 
-  const sys::LoginName login =
-      sys::LookupLoginName(getuid(), sys::RealAccountCalls());
+  const sys::SystemCalls calls = sys::RealSystemCalls();
+  const sys::LoginName login = sys::LookupLoginName(calls.getuid(), calls);
   std::ofstream writes(argv[3], std::ios::binary);
   record(writes, vor::Greeting(login.name));
   record(writes, vor::kBanner);
@@ -48,8 +48,8 @@ int main(int argc, char** argv) {
     rest.remove_prefix(lf == std::string_view::npos ? rest.size() : lf + 1);
     for (token::Token tok = lexer.NextToken(); tok.Type != token::kEndOfFile;
          tok = lexer.NextToken()) {
-      line.clear();
-      repl::AppendTokenLine(line, tok);
+      line.resize(repl::TokenLineBytes(tok));
+      repl::FormatTokenLine(tok, line.data());
       record(writes, line);
     }
   }

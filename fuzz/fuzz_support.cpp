@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "reference.hpp"
+#include "testing/reference.hpp"
 
 namespace fuzz_support {
 

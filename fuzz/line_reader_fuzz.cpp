@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "fuzz_support.hpp"
-#include "reference.hpp"
+#include "testing/fake_system.hpp"
+#include "testing/reference.hpp"
 #include "vor/repl/line_reader.hpp"
 
 namespace {
@@ -86,16 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   FuzzedDataProvider provider(data, size);
   Delivery d = planDelivery(provider);
-  sys::SystemCalls calls{
-      .read = [&d](int, void* buffer,
-                   std::size_t count) { return deliver(d, buffer, count); },
-      .write = {},
-      .poll =
-          [](pollfd* fds, nfds_t, int) {
-            fds[0].revents = fds[0].events;
-            return 1;
-          },
-      .fstat = {}};
+  // The fake's poll always finds the input ready.
+  testing_support::FakeSystem system;
+  sys::SystemCalls calls = system.calls();
+  calls.read = [&d](int, void* buffer, std::size_t count) {
+    return deliver(d, buffer, count);
+  };
   repl::LineReader reader = repl::NewLineReader(0, calls);
 
   // Only the bytes before the failure ever arrive, so those are what the

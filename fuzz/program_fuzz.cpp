@@ -1,6 +1,6 @@
 // The whole program in process. The fuzzer picks the input, and perhaps a
 // read error at its end or a write that fails; standard output and standard
-// error are captured through the write seam. (How reads split the input is
+// error are captured by the fake system. (How reads split the input is
 // the line reader target's concern: split into small reads here, a long
 // line would cost a run most of a second.)
 // Both must be byte for byte the session the reference models predict, and
@@ -8,16 +8,15 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "fuzz_support.hpp"
+#include "testing/fake_system.hpp"
+#include "testing/reference.hpp"
 #include "vor/entry/entry.hpp"
-#include "reference.hpp"
 
 namespace {
 
@@ -50,7 +49,7 @@ struct Expected {
 };
 
 Expected expectedRun(const Plan& plan) {
-  reference::Session session = reference::ExpectedSession("fuzz", plan.input);
+  reference::Session session = reference::ExpectedSession("guest", plan.input);
   if (plan.failingWrite != 0 && plan.failingWrite <= session.writeEnds.size()) {
     const std::size_t kept =
         plan.failingWrite == 1 ? 0 : session.writeEnds[plan.failingWrite - 2];
@@ -74,60 +73,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   FuzzedDataProvider provider(data, size);
   const Plan plan = makePlan(provider);
-
-  std::size_t used = 0;
-  std::size_t writes = 0;
-  std::string out;
-  std::string err;
-  sys::SystemCalls calls{
-      .read = [&](int fd, void* buffer, std::size_t count) -> ssize_t {
-        fuzz_support::Check(fd == STDIN_FILENO, "reads standard input");
-        const std::size_t left = plan.input.size() - used;
-        if (left == 0 && plan.readFailsAtEnd) {
-          errno = EIO;
-          return -1;
-        }
-        const std::size_t n = std::min(count, left);
-        std::memcpy(buffer, plan.input.data() + used, n);
-        used += n;
-        return static_cast<ssize_t>(n);
-      },
-      .write = [&](int fd, const void* buffer, std::size_t count) -> ssize_t {
-        if (fd == STDERR_FILENO) {
-          err.append(static_cast<const char*>(buffer), count);
-          return static_cast<ssize_t>(count);
-        }
-        fuzz_support::Check(fd == STDOUT_FILENO, "writes standard output");
-        if (++writes == plan.failingWrite) {
-          errno = ENOSPC;
-          return -1;
-        }
-        out.append(static_cast<const char*>(buffer), count);
-        return static_cast<ssize_t>(count);
-      },
-      .poll = {},
-      // Standard input and output are pipes here, never the same file.
-      .fstat =
-          [](int, struct stat* status) {
-            *status = {};
-            status->st_mode = S_IFIFO;
-            return 0;
-          }};
-  sys::AccountCalls accounts{
-      .sysconf = [](int) { return 64L; },
-      .getpwuid_r =
-          [](uid_t, passwd* entry, char* buffer, std::size_t, passwd** result) {
-            std::strcpy(buffer, "fuzz");
-            entry->pw_name = buffer;
-            *result = entry;
-            return 0;
-          }};
-  const int status = vor::RunProgram(calls, accounts, 1000);
+  testing_support::FakeSystem system{
+      .input = plan.input,
+      .readErrorAtEnd = plan.readFailsAtEnd ? EIO : 0,
+      .failingWrite = static_cast<int>(plan.failingWrite),
+      .writeError = ENOSPC};
+  const int status = vor::RunProgram(system.calls());
 
   const Expected expected = expectedRun(plan);
   fuzz_support::CheckEqual("standard output is the expected session",
-                           expected.out, out);
-  fuzz_support::CheckEqual("standard error", expected.err, err);
+                           expected.out, system.out());
+  fuzz_support::CheckEqual("standard error", expected.err, system.err());
+  for (const auto& [fd, bytes] : system.written) {
+    fuzz_support::Check(fd == STDOUT_FILENO || fd == STDERR_FILENO,
+                        "writes go to standard output and standard error");
+  }
   if (status != expected.status) {
     fuzz_support::Fail("exit status", "expected " +
                                           std::to_string(expected.status) +

@@ -22,18 +22,25 @@ void FailAllocation(std::size_t n) { failAt = n == 0 ? 0 : made + n; }
 
 }  // namespace testing_support
 
-// The array forms and the sized delete forward to these by default.
+// The array forms and the sized delete forward to these by default. As the
+// standard operator new does, a failed allocation calls the new-handler, or
+// throws std::bad_alloc when there is none.
 void* operator new(std::size_t size) {
-  if (++made == failAt) {
+  bool failing = ++made == failAt;
+  for (;;) {
+    void* block = failing ? nullptr : std::malloc(size == 0 ? 1 : size);
+    if (block != nullptr) {
+      ++live;
+      return block;
+    }
+    failing = false;
     failAt = 0;
-    throw std::bad_alloc();
+    const std::new_handler handler = std::get_new_handler();
+    if (handler == nullptr) {
+      throw std::bad_alloc();
+    }
+    handler();
   }
-  void* block = std::malloc(size == 0 ? 1 : size);
-  if (block == nullptr) {
-    throw std::bad_alloc();
-  }
-  ++live;
-  return block;
 }
 
 void operator delete(void* block) noexcept {

@@ -12,8 +12,8 @@ std::size_t LiveAllocations();
 // Every allocation so far, released or not.
 std::size_t AllocationsMade();
 
-// Makes the `n`th allocation from now (1: the next) throw std::bad_alloc,
-// and no other; 0 makes none fail.
+// Makes the `n`th allocation from now (1: the next) fail as when memory
+// runs out, and no other; 0 makes none fail.
 void FailAllocation(std::size_t n);
 
 }  // namespace testing_support

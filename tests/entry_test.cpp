@@ -1,6 +1,8 @@
 // The whole program run in process against scripted system calls: what it
 // writes to each stream and the status it returns, fault by fault.
 
+#include "vor/entry/entry.hpp"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -8,13 +10,10 @@
 #include <string>
 
 #include "allocation_counter.hpp"
-#include "fake_accounts.hpp"
-#include "fake_system.hpp"
-#include "vor/entry/entry.hpp"
+#include "testing/fake_system.hpp"
 
 namespace {
 
-using testing_support::FakeAccounts;
 using testing_support::FakeSystem;
 
 const std::string kOpening =
@@ -24,7 +23,6 @@ const std::string kOpening =
 struct Scenario {
   std::string name;
   FakeSystem system;
-  FakeAccounts accounts;
   std::string out;
   std::string err;  // for a panic, what the report begins with
   int status;
@@ -37,8 +35,7 @@ class Faults : public testing::TestWithParam<Scenario> {};
 
 TEST_P(Faults, ReportEachFailureAndEndWithItsStatus) {
   FakeSystem system = GetParam().system;
-  FakeAccounts accounts = GetParam().accounts;
-  const int status = vor::RunProgram(system.calls(), accounts.calls(), 1000);
+  const int status = vor::RunProgram(system.calls());
   EXPECT_EQ(status, GetParam().status);
   EXPECT_EQ(system.out(), GetParam().out);
   // Nothing is written after a failed write.
@@ -59,86 +56,110 @@ const std::string kTwoLines = kLineA + "=> {Type:INT Literal:1}\n=> ";
 INSTANTIATE_TEST_SUITE_P(
     Scenarios, Faults,
     testing::Values(
+        Scenario{.name = "Clean",
+                 .system = {.input = "a\n1\n"},
+                 .out = kOpening + kTwoLines,
+                 .err = "",
+                 .status = 0,
+                 .writes = 7},
         Scenario{
-            "Clean", {.input = "a\n1\n"}, {}, kOpening + kTwoLines, "", 0, 7},
-        Scenario{"ReadErrorAfterLines",
-                 {.input = "a\n1", .readChunk = 2, .readErrorAtEnd = EIO},
-                 {},
-                 kOpening + kTwoLines,
-                 "vor: read error: Input/output error\n",
-                 1,
-                 7},
-        Scenario{"LineTooLong",
-                 {.input = "a\n" + std::string(65536, 'b') + "\n1\n"},
-                 {},
-                 kOpening + kLineA + "=> ",
-                 "vor: input line is longer than 65535 bytes\n",
-                 1,
-                 5},
-        Scenario{"FullDeviceAtGreeting",
-                 {.input = "a\n", .failingWrite = 1, .writeError = ENOSPC},
-                 {},
-                 "",
-                 "vor: write error: No space left on device\n",
-                 1,
-                 1},
-        Scenario{"FullDeviceAtTokenLine",
-                 {.input = "a\n1\n", .failingWrite = 4, .writeError = ENOSPC},
-                 {},
-                 kOpening + "=> ",
-                 "vor: write error: No space left on device\n",
-                 1,
-                 4},
-        Scenario{"FullDeviceMidLine",
-                 {.input = "a b c\n", .failingWrite = 5, .writeError = ENOSPC},
-                 {},
-                 kOpening + kLineA,
-                 "vor: write error: No space left on device\n",
-                 1,
-                 5},
-        Scenario{"FullDeviceAtLastPrompt",
-                 {.input = "a\n1\n", .failingWrite = 7, .writeError = ENOSPC},
-                 {},
-                 kOpening + kTwoLines.substr(0, kTwoLines.size() - 3),
-                 "vor: write error: No space left on device\n",
-                 1,
-                 7},
-        Scenario{"UnknownUser",
-                 {},
-                 {.hasEntry = false},
-                 "",
-                 "panic: user: unknown userid 1000\n\n",
-                 2,
-                 0},
-        Scenario{"LookupDenied",
-                 {},
-                 {.failWith = EACCES},
-                 "",
-                 "panic: user: lookup userid 1000: permission denied\n\n",
-                 2,
-                 0},
-        Scenario{"LookupIoError",
-                 {},
-                 {.failWith = EIO},
-                 "",
-                 "panic: user: lookup userid 1000: input/output error\n\n",
-                 2,
-                 0},
-        Scenario{"LookupUndescribedError",
-                 {},
-                 {.failWith = 4242},
-                 "",
-                 "panic: user: lookup userid 1000: errno 4242\n\n",
-                 2,
-                 0},
-        Scenario{"EntryPastTheBufferCap",
-                 {},
-                 {.suggested = 4096, .entryBytes = 1048577},
-                 "",
-                 "panic: user: lookup userid 1000: internal buffer exceeds "
-                 "1048576 bytes\n\n",
-                 2,
-                 0}),
+            .name = "ReadErrorAfterLines",
+            .system = {.input = "a\n1", .readChunk = 2, .readErrorAtEnd = EIO},
+            .out = kOpening + kTwoLines,
+            .err = "vor: read error: Input/output error\n",
+            .status = 1,
+            .writes = 7},
+        Scenario{.name = "LineTooLong",
+                 .system = {.input = "a\n" + std::string(65536, 'b') + "\n1\n"},
+                 .out = kOpening + kLineA + "=> ",
+                 .err = "vor: input line is longer than 65535 bytes\n",
+                 .status = 1,
+                 .writes = 5},
+        Scenario{
+            .name = "FullDeviceAtGreeting",
+            .system = {.input = "a\n", .failingWrite = 1, .writeError = ENOSPC},
+            .out = "",
+            .err = "vor: write error: No space left on device\n",
+            .status = 1,
+            .writes = 1},
+        Scenario{.name = "FullDeviceAtTokenLine",
+                 .system = {.input = "a\n1\n",
+                            .failingWrite = 4,
+                            .writeError = ENOSPC},
+                 .out = kOpening + "=> ",
+                 .err = "vor: write error: No space left on device\n",
+                 .status = 1,
+                 .writes = 4},
+        Scenario{.name = "FullDeviceMidLine",
+                 .system = {.input = "a b c\n",
+                            .failingWrite = 5,
+                            .writeError = ENOSPC},
+                 .out = kOpening + kLineA,
+                 .err = "vor: write error: No space left on device\n",
+                 .status = 1,
+                 .writes = 5},
+        Scenario{.name = "FullDeviceAtLastPrompt",
+                 .system = {.input = "a\n1\n",
+                            .failingWrite = 7,
+                            .writeError = ENOSPC},
+                 .out = kOpening + kTwoLines.substr(0, kTwoLines.size() - 3),
+                 .err = "vor: write error: No space left on device\n",
+                 .status = 1,
+                 .writes = 7},
+        Scenario{.name = "UnknownUser",
+                 .system = {.hasEntry = false},
+                 .out = "",
+                 .err = "panic: user: unknown userid 1000\n\n",
+                 .status = 2,
+                 .writes = 0},
+        Scenario{.name = "OtherUnknownUser",
+                 .system = {.uid = 4242},
+                 .out = "",
+                 .err = "panic: user: unknown userid 4242\n\n",
+                 .status = 2,
+                 .writes = 0},
+        Scenario{
+            .name = "LookupDenied",
+            .system = {.lookupError = EACCES},
+            .out = "",
+            .err = "panic: user: lookup userid 1000: permission denied\n\n",
+            .status = 2,
+            .writes = 0},
+        Scenario{
+            .name = "LookupIoError",
+            .system = {.lookupError = EIO},
+            .out = "",
+            .err = "panic: user: lookup userid 1000: input/output error\n\n",
+            .status = 2,
+            .writes = 0},
+        Scenario{
+            .name = "LookupOutOfFiles",
+            .system = {.lookupError = EMFILE},
+            .out = "",
+            .err = "panic: user: lookup userid 1000: too many open files\n\n",
+            .status = 2,
+            .writes = 0},
+        Scenario{
+            .name = "LookupErrorWithAnAcronym",
+            .system = {.lookupError = 73},
+            .out = "",
+            .err = "panic: user: lookup userid 1000: RFS specific error\n\n",
+            .status = 2,
+            .writes = 0},
+        Scenario{.name = "LookupUndescribedError",
+                 .system = {.lookupError = 4242},
+                 .out = "",
+                 .err = "panic: user: lookup userid 1000: errno 4242\n\n",
+                 .status = 2,
+                 .writes = 0},
+        Scenario{
+            .name = "EntryPastTheBufferCap",
+            .system = {.suggestedBufferBytes = 4096, .entryBytes = 1048577},
+            .out = "",
+            .err = "panic: user: lookup userid 1000: internal buffer exceeds "
+                   "1048576 bytes\n\n",
+            .status = 2,
+            .writes = 0}),
     [](const testing::TestParamInfo<Scenario>& info) {
       return info.param.name;
     });
@@ -152,38 +173,38 @@ TEST(Greeting, InsertsTheLoginNameUnchanged) {
             "vor so of course it's the best)\n");
 }
 
-// Wherever memory runs out, the run ends with the report and status 1, and
-// what was written before stays as it is; no exception escapes.
-TEST(Faults, RunningOutOfMemoryAnywhereIsReported) {
+// Wherever memory runs out, the run ends at once with the report on
+// standard error and status 1: nothing is thrown, which would need memory
+// too. (What was written before stays as it is; the black-box test of the
+// built program checks that.)
+TEST(FaultsDeathTest, RunningOutOfMemoryAnywhereEndsTheRunWithAReport) {
   const std::string input =
       "let x = 5;\n" + std::string(5000, 'a') + "\n\xe9 y\n";
-  // Runs the program with the `n`th allocation failing (0: none). The fakes
-  // are made before counting starts, so every run allocates alike.
-  const auto runFailing = [](std::size_t n, FakeSystem& system) {
-    FakeAccounts accounts;
+  // Runs the program with the `n`th allocation failing (0: none), and
+  // returns how many allocations it made. The fake is made before counting
+  // starts, so every run allocates alike.
+  const auto runFailing = [&input](std::size_t n) {
+    FakeSystem system{.input = input};
     const sys::SystemCalls calls = system.calls();
-    const sys::AccountCalls accountCalls = accounts.calls();
     const std::size_t before = testing_support::AllocationsMade();
     testing_support::FailAllocation(n);
-    const int status = vor::RunProgram(calls, accountCalls, 1000);
+    const int status = vor::RunProgram(calls);
     testing_support::FailAllocation(0);
-    return std::pair{status, testing_support::AllocationsMade() - before};
+    EXPECT_EQ(status, 0);
+    return testing_support::AllocationsMade() - before;
   };
-  FakeSystem clean{.input = input};
-  const auto [cleanStatus, allocations] = runFailing(0, clean);
-  ASSERT_EQ(cleanStatus, 0);
+  const std::size_t allocations = runFailing(0);
   ASSERT_GT(allocations, 5U);
   for (std::size_t n = 1; n <= allocations; ++n) {
-    FakeSystem system{.input = input};
-    EXPECT_EQ(runFailing(n, system).first, 1) << "allocation " << n;
-    EXPECT_EQ(system.err(), "vor: memory exhausted\n") << "allocation " << n;
-    EXPECT_TRUE(clean.out().starts_with(system.out())) << "allocation " << n;
+    EXPECT_EXIT(runFailing(n), testing::ExitedWithCode(1),
+                "^vor: memory exhausted\n$")
+        << "allocation " << n;
   }
 }
 
 // Runs the program with SIGPIPE ignored, and blocked too if `block`, against
-// an output whose reader has gone.
-void runAgainstABrokenPipe(bool block) {
+// an output whose reader goes before the `failingWrite`th write.
+void runAgainstABrokenPipe(bool block, int failingWrite) {
   signal(SIGPIPE, SIG_IGN);
   if (block) {
     sigset_t set;
@@ -191,19 +212,24 @@ void runAgainstABrokenPipe(bool block) {
     sigaddset(&set, SIGPIPE);
     sigprocmask(SIG_BLOCK, &set, nullptr);
   }
-  FakeSystem system{.input = "a\n", .failingWrite = 3, .writeError = EPIPE};
-  FakeAccounts accounts;
-  vor::RunProgram(system.calls(), accounts.calls(), 1000);
+  FakeSystem system{
+      .input = "a\n", .failingWrite = failingWrite, .writeError = EPIPE};
+  vor::RunProgram(system.calls());
 }
 
 // EPIPE without the signal (as when it was ignored or blocked) still ends
-// the process by SIGPIPE.
+// the process by SIGPIPE, at the greeting, the banner or the loop's first
+// write alike.
 TEST(FaultsDeathTest, BrokenPipeKillsBySigpipeEvenIfIgnoredOrBlocked) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(runAgainstABrokenPipe(false), testing::KilledBySignal(SIGPIPE),
-              "");
-  EXPECT_EXIT(runAgainstABrokenPipe(true), testing::KilledBySignal(SIGPIPE),
-              "");
+  for (const int failingWrite : {1, 2, 3}) {
+    EXPECT_EXIT(runAgainstABrokenPipe(false, failingWrite),
+                testing::KilledBySignal(SIGPIPE), "")
+        << "write " << failingWrite;
+    EXPECT_EXIT(runAgainstABrokenPipe(true, failingWrite),
+                testing::KilledBySignal(SIGPIPE), "")
+        << "write " << failingWrite;
+  }
 }
 
 }  // namespace

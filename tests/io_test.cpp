@@ -1,11 +1,15 @@
 #include "vor/sys/io.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "fake_system.hpp"
+#include "testing/fake_system.hpp"
 
 namespace {
 
@@ -63,15 +67,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A write that takes nothing and reports nothing must not spin forever.
 TEST(WriteAll, TreatsAWriteOfNothingAsAFullDevice) {
+  FakeSystem fake;
+  sys::SystemCalls system = fake.calls();
   int calls = 0;
-  sys::SystemCalls system{
-      .read = {},
-      .write = [&calls](int, const void*, std::size_t) -> ssize_t {
-        ++calls;
-        return 0;
-      },
-      .poll = {},
-      .fstat = {}};
+  system.write = [&calls](int, const void*, std::size_t) -> ssize_t {
+    ++calls;
+    return 0;
+  };
   EXPECT_EQ(sys::WriteAll(system, STDOUT_FILENO, "x"), ENOSPC);
   EXPECT_EQ(calls, 1);
 }
@@ -112,7 +114,7 @@ TEST_P(PollFailures, AreRetriedWhenInterruptedAndEndTheTransferOtherwise) {
                     .pollError = c.pollError,
                     .pollFailures = 1};
   char buffer[8];
-  const sys::ReadResult read = sys::ReadSome(reader.calls(), 0, buffer);
+  const sys::Transfer read = sys::ReadSome(reader.calls(), 0, buffer);
   EXPECT_EQ(read.error, c.expectedError);
   EXPECT_EQ(read.bytes, c.expectedError == 0 ? 3U : 0U);
   // One failed poll, and one more only where it was retried.
@@ -136,57 +138,111 @@ void PrintTo(const HangUpCase& c, std::ostream* os) { *os << c.name; }
 
 class HangUps : public testing::TestWithParam<HangUpCase> {};
 
-// A descriptor that reports a hang-up (or an error) instead of readiness,
-// and then still cannot take or give a byte, ends the transfer with EIO
-// after one wait, instead of being polled forever.
-TEST_P(HangUps, EndATransferThatStillWouldBlock) {
+// After poll has reported a hang-up or an error it returns at once: a
+// descriptor that still cannot take or give a byte ends the transfer with
+// EIO after a bounded number of calls, instead of being polled forever
+// (which the fake turns into ELOOP). With readiness reported too, it used
+// to spin.
+TEST_P(HangUps, EndATransferThatNeverProgresses) {
   FakeSystem writer{.failingWrite = 1,
                     .writeError = EAGAIN,
                     .pollRevents = GetParam().revents};
   EXPECT_EQ(sys::WriteAll(writer.calls(), STDOUT_FILENO, "x"), EIO);
-  EXPECT_EQ(writer.polls, 1);
+  EXPECT_EQ(writer.polls, sys::kCallsAfterHangUp);
+  EXPECT_EQ(writer.writes, sys::kCallsAfterHangUp + 1);
 
   FakeSystem reader{
       .input = "", .readErrorAtEnd = EAGAIN, .pollRevents = GetParam().revents};
   char buffer[8];
   EXPECT_EQ(sys::ReadSome(reader.calls(), 0, buffer).error, EIO);
-  EXPECT_EQ(reader.polls, 1);
+  EXPECT_EQ(reader.polls, sys::kCallsAfterHangUp);
+  EXPECT_EQ(reader.readAttempts, sys::kCallsAfterHangUp + 1);
 }
 
-// The call after a hang-up is let through: if it makes progress, so does
-// the transfer.
-TEST_P(HangUps, LetTheNextCallThrough) {
-  FakeSystem writer{.writeChunk = 5,
+// A descriptor that says "try again" a few times after a hang-up, then
+// moves bytes, is not failed: up to the bound, every call is let through.
+TEST_P(HangUps, LetATransferThatProgressesThrough) {
+  for (const int wouldBlock : {1, 3, sys::kCallsAfterHangUp}) {
+    FakeSystem writer{.writesWouldBlock = wouldBlock,
+                      .pollRevents = GetParam().revents};
+    EXPECT_EQ(sys::WriteAll(writer.calls(), STDOUT_FILENO, "hello\n"), 0)
+        << wouldBlock;
+    EXPECT_EQ(writer.out(), "hello\n") << wouldBlock;
+
+    FakeSystem reader{.input = "abc",
+                      .readsWouldBlock = wouldBlock,
+                      .pollRevents = GetParam().revents};
+    char buffer[8];
+    EXPECT_EQ(sys::ReadSome(reader.calls(), 0, buffer).bytes, 3U) << wouldBlock;
+  }
+  // One call more than the bound is the first that fails.
+  FakeSystem writer{.writesWouldBlock = sys::kCallsAfterHangUp + 1,
+                    .pollRevents = GetParam().revents};
+  EXPECT_EQ(sys::WriteAll(writer.calls(), STDOUT_FILENO, "hello\n"), EIO);
+}
+
+// Every byte moved starts the count again: a long write that moves one
+// byte between hang-up reports goes through.
+TEST_P(HangUps, CountOnlyCallsInARowWithoutProgress) {
+  const std::string text(4 * sys::kCallsAfterHangUp, 'x');
+  FakeSystem writer{.writeChunk = 1,
                     .writeHiccup = EAGAIN,
                     .pollRevents = GetParam().revents};
-  EXPECT_EQ(sys::WriteAll(writer.calls(), STDOUT_FILENO, "hello, world\n"), 0);
-  EXPECT_EQ(writer.out(), "hello, world\n");
-
-  FakeSystem reader{
-      .input = "abc", .readHiccup = EAGAIN, .pollRevents = GetParam().revents};
-  char buffer[8];
-  EXPECT_EQ(sys::ReadSome(reader.calls(), 0, buffer).bytes, 3U);
+  EXPECT_EQ(sys::WriteAll(writer.calls(), STDOUT_FILENO, text), 0);
+  EXPECT_EQ(writer.out(), text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Reports, HangUps,
     testing::Values(HangUpCase{"HangUp", POLLHUP}, HangUpCase{"Error", POLLERR},
-                    HangUpCase{"InvalidDescriptor", POLLNVAL}),
+                    HangUpCase{"InvalidDescriptor", POLLNVAL},
+                    HangUpCase{"ReadyAndHungUp", POLLIN | POLLOUT | POLLHUP},
+                    HangUpCase{"ReadyWithAnError", POLLIN | POLLOUT | POLLERR}),
     [](const testing::TestParamInfo<HangUpCase>& info) {
       return info.param.name;
     });
 
+// A wait that poll ends with readiness alone is a real wait: however often
+// the call then still says "try again", the transfer goes on.
+TEST(WriteAll, WaitsAsLongAsPollReportsOnlyReadiness) {
+  FakeSystem writer{.writesWouldBlock = 10 * sys::kCallsAfterHangUp};
+  EXPECT_EQ(sys::WriteAll(writer.calls(), STDOUT_FILENO, "x"), 0);
+  EXPECT_EQ(writer.out(), "x");
+}
+
 TEST(ReadSome, ReportsEndOfInputAndFailuresApart) {
   FakeSystem ended{.input = ""};
   char buffer[8];
-  const sys::ReadResult end = sys::ReadSome(ended.calls(), 0, buffer);
+  const sys::Transfer end = sys::ReadSome(ended.calls(), 0, buffer);
   EXPECT_EQ(end.bytes, 0U);
   EXPECT_EQ(end.error, 0);
 
   FakeSystem failing{.input = "", .readHiccup = EINTR, .readErrorAtEnd = EIO};
-  const sys::ReadResult failed = sys::ReadSome(failing.calls(), 0, buffer);
+  const sys::Transfer failed = sys::ReadSome(failing.calls(), 0, buffer);
   EXPECT_EQ(failed.bytes, 0U);
   EXPECT_EQ(failed.error, EIO);
+}
+
+// A closed standard stream is given /dev/null, opened in the direction the
+// program does not use that stream, so that using it still fails with
+// EBADF; an open one is left alone.
+TEST(ReserveStandardDescriptors, OpensEachClosedStreamTheOtherWay) {
+  using Opened = std::vector<std::pair<std::string, int>>;
+  const std::vector<std::pair<std::set<int>, Opened>> cases = {
+      {{}, {}},
+      {{0}, {{"/dev/null", O_WRONLY}}},
+      {{1}, {{"/dev/null", O_RDONLY}}},
+      {{2}, {{"/dev/null", O_RDONLY}}},
+      {{0, 1, 2},
+       {{"/dev/null", O_WRONLY},
+        {"/dev/null", O_RDONLY},
+        {"/dev/null", O_RDONLY}}}};
+  for (const auto& [closed, opened] : cases) {
+    FakeSystem fake{.closed = closed};
+    sys::ReserveStandardDescriptors(fake.calls());
+    EXPECT_EQ(fake.opened, opened) << closed.size() << " closed";
+    EXPECT_TRUE(fake.closed.empty());
+  }
 }
 
 TEST(ErrorText, GivesTheSystemDescriptionOrTheNumber) {

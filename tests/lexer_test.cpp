@@ -53,7 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Digits end a word and letters end a number.
         LexCase{"x1", {{"IDENT", "x"}, {"INT", "1"}}},
         LexCase{"12ab", {{"INT", "12"}, {"IDENT", "ab"}}},
-        LexCase{"007", {{"INT", "007"}}}, LexCase{"_a_b", {{"IDENT", "_a_b"}}},
+        LexCase{"007", {{"INT", "007"}}},
+        LexCase{"0123456789 9", {{"INT", "0123456789"}, {"INT", "9"}}},
+        LexCase{"_a_b", {{"IDENT", "_a_b"}}},
         // Every prefix and extension of the two-byte operators.
         LexCase{"a==b", {{"IDENT", "a"}, {"==", "=="}, {"IDENT", "b"}}},
         LexCase{"a = = b",

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstddef>
+#include <limits>
 #include <string>
 #include <vector>
 
-#include "fake_system.hpp"
+#include "testing/fake_system.hpp"
 
 namespace {
 

@@ -35,6 +35,15 @@ std::string opening() {
          "it's the best)\nWRITE\nCOMMANDS\nNOW\n=> ";
 }
 
+// Bounds a child that should end at once: killed after 20 s, and by
+// SIGXFSZ before any file it writes grows past 1 MiB. Safe in a child
+// between fork and exec.
+void boundTheChild() {
+  alarm(20);
+  const rlimit fileSize{.rlim_cur = 1 << 20, .rlim_max = 1 << 20};
+  setrlimit(RLIMIT_FSIZE, &fileSize);
+}
+
 RunResult run(std::string_view input, const RunOptions& options = {}) {
   return testing_support::runProgram(kProgram, input, options);
 }
@@ -72,46 +81,14 @@ TEST(Program, FailsOnALineOverTheLimit) {
   }
 }
 
+// The input is held back until the opening and the first prompt have
+// arrived: a program that waited for input before its prompt would never
+// get any, and its alarm would end it.
 TEST(Program, ShowsThePromptBeforeAnyInputArrives) {
-  int in[2];
-  int out[2];
-  ASSERT_EQ(pipe(in), 0);
-  ASSERT_EQ(pipe(out), 0);
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(in[0], STDIN_FILENO);
-    dup2(out[1], STDOUT_FILENO);
-    close(in[1]);
-    close(out[0]);
-    execl(kProgram.c_str(), kProgram.c_str(), nullptr);
-    _exit(127);
-  }
-  close(in[0]);
-  close(out[1]);
-  // Standard input stays open and empty: the prompt must come anyway.
-  std::string seen;
-  const std::string expected = opening();
-  while (seen.size() < expected.size()) {
-    pollfd ready{.fd = out[0], .events = POLLIN, .revents = 0};
-    ASSERT_EQ(poll(&ready, 1, 10000), 1) << "no prompt within 10 s: " << seen;
-    char buffer[4096];
-    const ssize_t n = read(out[0], buffer, sizeof buffer);
-    ASSERT_GT(n, 0);
-    seen.append(buffer, static_cast<std::size_t>(n));
-  }
-  EXPECT_EQ(seen, expected);
-  ASSERT_EQ(write(in[1], "1\n", 2), 2);
-  close(in[1]);
-  char buffer[4096];
-  ssize_t n = 0;
-  while ((n = read(out[0], buffer, sizeof buffer)) > 0) {
-    seen.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(out[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  EXPECT_EQ(seen, expected + "{Type:INT Literal:1}\n=> ");
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const RunResult result =
+      run("1\n", {.inChild = boundTheChild, .holdInputFor = opening().size()});
+  EXPECT_EQ(result.out, opening() + "{Type:INT Literal:1}\n=> ");
+  EXPECT_TRUE(result.exited(0)) << result.status;
 }
 
 // A reader that has gone ends the program by SIGPIPE, whatever the signal's
@@ -141,6 +118,24 @@ TEST(Program, DiesOfSigpipeWhenItsReaderIsGone) {
         << start.first << ": " << result.status;
     EXPECT_EQ(result.err, "") << start.first;
   }
+}
+
+// SIGPIPE's default action is restored when the program starts, not only
+// when standard output breaks: a failure reported on a standard error whose
+// reader has gone ends the program by SIGPIPE too, however it was started.
+TEST(Program, DiesOfSigpipeWhileReportingToAStandardErrorThatIsGone) {
+  const RunResult result = run("", {.inChild = [] {
+                                 signal(SIGPIPE, SIG_IGN);
+                                 close(STDIN_FILENO);  // a read error
+                                 int gone[2];
+                                 if (pipe(gone) == 0) {
+                                   close(gone[0]);
+                                   dup2(gone[1], STDERR_FILENO);
+                                   close(gone[1]);
+                                 }
+                               }});
+  EXPECT_TRUE(result.killedBy(SIGPIPE)) << result.status;
+  EXPECT_EQ(result.out, opening());
 }
 
 struct UnusableStream {
@@ -204,7 +199,9 @@ std::string copyForAnyUser() {
   return chmod(copy.c_str(), 0755) == 0 ? copy : "";
 }
 
-TEST(Program, PanicsWhenTheUserHasNoAccount) {
+// The greeting names the real user id's account: run with an effective id
+// of root but a real id that has no account, the program panics.
+TEST(Program, PanicsWhenTheRealUserHasNoAccount) {
   if (geteuid() != 0) {
     GTEST_SKIP() << "needs root to run the program under another user id";
   }
@@ -212,22 +209,32 @@ TEST(Program, PanicsWhenTheUserHasNoAccount) {
   ASSERT_NE(uid, 0U);
   const std::string program = copyForAnyUser();
   ASSERT_NE(program, "");
-  const RunResult result =
-      testing_support::runProgram(program, "let\n", {.inChild = [uid] {
-                                    if (setgid(uid) != 0 || setuid(uid) != 0) {
-                                      _exit(126);
-                                    }
-                                  }});
+  const std::vector<std::pair<std::string, std::function<void()>>> users = {
+      {"real and effective id",
+       [uid] {
+         if (setgid(uid) != 0 || setuid(uid) != 0) {
+           _exit(126);
+         }
+       }},
+      {"real id, effective id root", [uid] {
+         if (setresuid(uid, 0, 0) != 0) {
+           _exit(126);
+         }
+       }}};
+  for (const auto& [name, becomeUser] : users) {
+    const RunResult result =
+        testing_support::runProgram(program, "let\n", {.inChild = becomeUser});
+    EXPECT_TRUE(result.exited(2)) << name << ": " << result.status;
+    EXPECT_EQ(result.out, "") << name;
+    const std::string head =
+        "panic: user: unknown userid " + std::to_string(uid) + "\n\n";
+    EXPECT_EQ(result.err.substr(0, head.size()), head) << name << result.err;
+    // The trace follows: at least one line naming a call.
+    ASSERT_GT(result.err.size(), head.size() + 1) << name;
+    EXPECT_EQ(result.err.back(), '\n') << name;
+  }
   unlink(program.c_str());
   rmdir(program.substr(0, program.rfind('/')).c_str());
-  EXPECT_TRUE(result.exited(2)) << result.status;
-  EXPECT_EQ(result.out, "");
-  const std::string head =
-      "panic: user: unknown userid " + std::to_string(uid) + "\n\n";
-  EXPECT_EQ(result.err.substr(0, head.size()), head) << result.err;
-  // The trace follows: at least one line naming a call.
-  ASSERT_GT(result.err.size(), head.size() + 1);
-  EXPECT_EQ(result.err.back(), '\n');
 }
 
 std::string manyLines(int count) {
@@ -277,15 +284,6 @@ TEST(Program, GivesTheSameBytesOverSlowAndNonBlockingPipes) {
     EXPECT_EQ(result.err, "") << peer.name;
     EXPECT_TRUE(result.exited(0)) << peer.name << ": " << result.status;
   }
-}
-
-// Bounds a child that should end at once: killed after 20 s, and by
-// SIGXFSZ before any file it writes grows past 1 MiB. Safe in a child
-// between fork and exec.
-void boundTheChild() {
-  alarm(20);
-  const rlimit fileSize{.rlim_cur = 1 << 20, .rlim_max = 1 << 20};
-  setrlimit(RLIMIT_FSIZE, &fileSize);
 }
 
 // A terminal whose other side has closed can make no progress: the program
@@ -342,6 +340,49 @@ struct ScratchFile {
     return text.str();
   }
 };
+
+// A library that opens a descriptor during the account lookup and keeps it
+// must never be handed the number of a closed standard stream, or the
+// program would read from it or write its session into that library's
+// file or socket. Preloaded, the shim plays such a library; with any one
+// stream closed, the run must end as it does without the shim, and the
+// shim's file must get nothing.
+TEST(Program, HandsNoClosedStandardStreamToALibrary) {
+  struct Case {
+    std::string name;
+    int stream;
+    std::string input;
+    std::string out;
+    std::string err;  // what reaches our pipe: nothing from a closed stream
+  };
+  const std::vector<Case> cases = {
+      {"standard input", STDIN_FILENO, "let x = 1;\n", opening(),
+       "vor: read error: Bad file descriptor\n"},
+      {"standard output", STDOUT_FILENO, "let x = 1;\n", "",
+       "vor: write error: Bad file descriptor\n"},
+      // A failure, so that there is something to write to standard error.
+      {"standard error", STDERR_FILENO, std::string(65536, 'x'), opening(),
+       ""}};
+  for (const Case& c : cases) {
+    const ScratchFile kept;
+    const ScratchFile note;
+    const int stream = c.stream;
+    const RunResult result =
+        run(c.input, {.environment = {"LD_PRELOAD=" VOR_KEPT_DESCRIPTOR_SHIM,
+                                      "VOR_KEPT_FILE=" + kept.path,
+                                      "VOR_KEPT_NOTE=" + note.path,
+                                      "ASAN_OPTIONS=verify_asan_link_order=0"},
+                      .inChild = [stream] { close(stream); }});
+    EXPECT_TRUE(result.exited(1)) << c.name << ": " << result.status;
+    EXPECT_EQ(result.out, c.out) << c.name;
+    EXPECT_EQ(result.err, c.err) << c.name;
+    EXPECT_EQ(kept.read(), "") << c.name;
+    // The shim ran and kept a descriptor of its own.
+    const std::string keptNumber = note.read();
+    ASSERT_FALSE(keptNumber.empty()) << c.name;
+    EXPECT_GT(std::stoi(keptNumber), STDERR_FILENO) << c.name;
+  }
+}
 
 // Standard input and output on one file would make the program read its own
 // token lines back and grow the file without end: it refuses before writing
@@ -419,11 +460,14 @@ TEST(Program, RunsWhenInputAndOutputOnlyLookAlike) {
 #endif
 #endif
 
-// Out of memory, the program reports it and ends with status 1, leaving what
-// it wrote before as it is; it never aborts. The address-space limit is
-// raised step by step through the range where the program starts but cannot
-// hold a line at the length limit.
-TEST(Program, ReportsRunningOutOfMemory) {
+// Whatever the limit on its address space, once the loader has started the
+// program it either runs normally or reports running out of memory with
+// status 1, leaving what it wrote before as it is; it never aborts. The
+// limit is raised in small steps from the lowest at which the program
+// starts at all (where even the C++ runtime's reserve for exceptions could
+// not be allocated) up to the first that lets it handle a line at the
+// length limit.
+TEST(Program, EndsCleanlyAtEveryMemoryLimit) {
 #ifdef VOR_UNDER_ASAN
   GTEST_SKIP() << "AddressSanitizer reserves more address space than any "
                   "limit that would let the program run out of memory";
@@ -438,29 +482,38 @@ TEST(Program, ReportsRunningOutOfMemory) {
                  setrlimit(RLIMIT_AS, &limit);
                }});
   };
-  // The lowest limit at which the greeting comes out, roughly.
-  rlim_t low = 1 << 20;
+  // Below its lowest limit the program never runs: the dynamic loader
+  // fails with status 127, or the kernel cannot finish the exec and kills
+  // the process before it writes anything.
+  const auto started = [](const RunResult& result) {
+    return !result.exited(127) && !(result.killedBy(SIGSEGV) &&
+                                    result.out.empty() && result.err.empty());
+  };
+  rlim_t low = 0;  // never starts
   rlim_t high = 256 << 20;
-  while (high - low > (16 << 10)) {
+  ASSERT_TRUE(started(limitedTo(high)));
+  while (high - low > 4096) {
     const rlim_t middle = low + (high - low) / 2;
-    (limitedTo(middle).out.empty() ? low : high) = middle;
+    (started(limitedTo(middle)) ? high : low) = middle;
   }
   int exhausted = 0;
-  for (rlim_t bytes = low; bytes < low + (2 << 20); bytes += 8 << 10) {
+  bool ranNormally = false;
+  for (rlim_t bytes = high; !ranNormally && bytes < high + (16 << 20);
+       bytes += 8 << 10) {
     const RunResult result = limitedTo(bytes);
-    if (result.out.empty()) {
-      continue;  // it did not get as far as the greeting
-    }
-    if (result.exited(0)) {
+    ranNormally = result.exited(0);
+    if (ranNormally) {
       EXPECT_EQ(result.out, clean.out) << bytes;
       continue;
     }
-    EXPECT_TRUE(result.exited(1)) << bytes << ": " << result.status;
+    EXPECT_TRUE(result.exited(1))
+        << bytes << ": " << result.status << ", " << result.err;
     EXPECT_EQ(result.err, "vor: memory exhausted\n") << bytes;
     EXPECT_EQ(clean.out.substr(0, result.out.size()), result.out) << bytes;
     ++exhausted;
   }
-  EXPECT_GT(exhausted, 0) << "no limit ran it out of memory after the greeting";
+  EXPECT_TRUE(ranNormally) << "no limit up to " << high + (16 << 20);
+  EXPECT_GT(exhausted, 0) << "no limit ran the program out of memory";
 }
 
 }  // namespace

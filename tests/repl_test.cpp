@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <string>
 
-#include "fake_system.hpp"
+#include "testing/fake_system.hpp"
 #include "vor/repl/line_reader.hpp"
 
 namespace {
@@ -14,12 +14,13 @@ using repl::StopReason;
 using testing_support::FakeSystem;
 
 std::string tokenLine(std::string_view type, std::string_view literal) {
-  std::string line;
-  repl::AppendTokenLine(line, {type, std::string(literal)});
+  const token::Token tok{type, std::string(literal)};
+  std::string line(repl::TokenLineBytes(tok), '\0');
+  line.resize(repl::FormatTokenLine(tok, line.data()));
   return line;
 }
 
-TEST(AppendTokenLine, WritesTheFieldsByNameWithBytesUnchanged) {
+TEST(FormatTokenLine, WritesTheFieldsByNameWithBytesUnchanged) {
   EXPECT_EQ(tokenLine("LET", "let"), "{Type:LET Literal:let}\n");
   EXPECT_EQ(tokenLine("EOF", ""), "{Type:EOF Literal:}\n");
   EXPECT_EQ(tokenLine("ILLEGAL", "\xc3\xbf"),
@@ -116,13 +117,13 @@ INSTANTIATE_TEST_SUITE_P(
                     FaultCase{"OneByteWrites", {.writeChunk = 1}},
                     FaultCase{"InterruptedEveryOtherCall",
                               {.readChunk = 3,
-                               .writeChunk = 2,
                                .readHiccup = EINTR,
+                               .writeChunk = 2,
                                .writeHiccup = EINTR}},
                     FaultCase{"WouldBlockEveryOtherCall",
                               {.readChunk = 1,
-                               .writeChunk = 1,
                                .readHiccup = EAGAIN,
+                               .writeChunk = 1,
                                .writeHiccup = EAGAIN}}),
     [](const testing::TestParamInfo<FaultCase>& info) {
       return info.param.name;

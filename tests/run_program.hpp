@@ -31,10 +31,14 @@ struct RunResult {
 
 struct RunOptions {
   std::vector<std::string> arguments{};
+  // Set in the child's environment, as NAME=value, besides ours.
+  std::vector<std::string> environment{};
   // Runs in the child just before exec, for example to change its streams,
   // signals or user id. Must only make async-signal-safe calls.
   std::function<void()> inChild{};
-  // Input is fed in pieces of this size, with a pause after each.
+  // Input is held back until this many bytes of standard output have
+  // arrived, then fed in pieces of `feedChunk`, with a pause after each.
+  std::size_t holdInputFor = 0;
   std::size_t feedChunk = 0;
   std::chrono::microseconds feedPause{0};
   // Output is drained in pieces of this size, with a pause after each.
@@ -70,6 +74,15 @@ inline RunResult runProgram(const std::string& program, std::string_view input,
     argv.push_back(word.data());
   }
   argv.push_back(nullptr);
+  std::vector<std::string> variables = options.environment;
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    variables.emplace_back(*variable);
+  }
+  std::vector<char*> envp;
+  for (std::string& variable : variables) {
+    envp.push_back(variable.data());
+  }
+  envp.push_back(nullptr);
 
   const pid_t child = fork();
   if (child == 0) {
@@ -79,7 +92,7 @@ inline RunResult runProgram(const std::string& program, std::string_view input,
     if (options.inChild) {
       options.inChild();
     }
-    execv(program.c_str(), argv.data());
+    execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
   }
   close(in[0]);
@@ -95,6 +108,7 @@ inline RunResult runProgram(const std::string& program, std::string_view input,
   RunResult run;
   std::size_t fed = 0;
   int inFd = in[1];
+  std::size_t outReceived = 0;
   if (input.empty()) {
     close(inFd);
     inFd = -1;
@@ -103,9 +117,11 @@ inline RunResult runProgram(const std::string& program, std::string_view input,
   int errFd = err[0];
   std::string piece(std::max<std::size_t>(options.drainChunk, 1), '\0');
   while (outFd >= 0 || errFd >= 0) {
-    pollfd fds[3] = {{.fd = outFd, .events = POLLIN, .revents = 0},
-                     {.fd = errFd, .events = POLLIN, .revents = 0},
-                     {.fd = inFd, .events = POLLOUT, .revents = 0}};
+    const bool feeding = outReceived >= options.holdInputFor;
+    pollfd fds[3] = {
+        {.fd = outFd, .events = POLLIN, .revents = 0},
+        {.fd = errFd, .events = POLLIN, .revents = 0},
+        {.fd = feeding ? inFd : -1, .events = POLLOUT, .revents = 0}};
     if (poll(fds, 3, -1) < 0) {
       continue;
     }
@@ -133,6 +149,9 @@ inline RunResult runProgram(const std::string& program, std::string_view input,
       const ssize_t n = read(fd, piece.data(), piece.size());
       if (n > 0) {
         const std::string_view got(piece.data(), static_cast<std::size_t>(n));
+        if (i == 0) {
+          outReceived += got.size();
+        }
         if (i == 0 && options.onOut) {
           options.onOut(got);
         } else {

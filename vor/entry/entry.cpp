@@ -1,7 +1,11 @@
+// Every text the user reads, and every exit status, is decided here; the
+// code below reports its failures as values.
 #include "vor/entry/entry.hpp"
 
+#include <cerrno>
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "vor/repl/line_reader.hpp"
@@ -11,77 +15,116 @@
 #include "vor/sys/io.hpp"
 #include "vor/sys/process.hpp"
 
+namespace vor {
 namespace {
 
 constexpr int kExitFailure = 1;
 constexpr int kExitLookupFailed = 2;
 
-// Reports a fatal failure with a trace of the calls that led to it.
-int panic(const sys::SystemCalls& calls, const std::string& message) {
+// A fixed text, so that writing it needs no memory.
+constexpr std::string_view kMemoryExhausted = "vor: memory exhausted\n";
+
+// The new-handler: operator new calls it when an allocation fails, before
+// it would throw. Throwing needs memory too, which may be gone, so the
+// process ends here instead. What was written before stays as it is.
+[[noreturn]] void exitOutOfMemory() {
+  sys::WriteAll(sys::RealSystemCalls(), sys::kStandardError, kMemoryExhausted);
+  sys::ExitNow(kExitFailure);
+}
+
+// An error's description goes mid-sentence: "Permission denied" becomes
+// "permission denied", while one that opens with an acronym keeps it.
+std::string inSentence(std::string text) {
+  const auto isUpper = [](char c) { return c >= 'A' && c <= 'Z'; };
+  const auto isLower = [](char c) { return c >= 'a' && c <= 'z'; };
+  if (text.size() >= 2 && isUpper(text[0]) && isLower(text[1])) {
+    text[0] = static_cast<char>(text[0] - 'A' + 'a');
+  }
+  return text;
+}
+
+// Why the login name of `uid` could not be looked up.
+std::string lookupFailure(uid_t uid, const sys::LoginName& login) {
+  const std::string id = std::to_string(uid);
+  switch (login.outcome) {
+    case sys::LookupOutcome::kNoEntry:
+      return "user: unknown userid " + id;
+    case sys::LookupOutcome::kBufferLimitReached:
+      return "user: lookup userid " + id + ": internal buffer exceeds " +
+             std::to_string(sys::kMaxAccountBufferBytes) + " bytes";
+    case sys::LookupOutcome::kFailed:
+      return "user: lookup userid " + id + ": " +
+             inSentence(sys::ErrorText(login.error));
+    case sys::LookupOutcome::kFound:
+      break;
+  }
+  return "user: lookup userid " + id;
+}
+
+// The report of a fatal failure, with a trace of the calls that led to it.
+void reportPanic(const sys::SystemCalls& calls, const std::string& message) {
   sys::WriteAll(calls, sys::kStandardError, "panic: " + message + "\n\n");
   sys::WriteAll(calls, sys::kStandardError, sys::CallTrace());
-  return kExitLookupFailed;
 }
 
-int fail(const sys::SystemCalls& calls, const std::string& problem) {
+void reportFailure(const sys::SystemCalls& calls, const std::string& problem) {
   sys::WriteAll(calls, sys::kStandardError, "vor: " + problem + "\n");
-  return kExitFailure;
 }
 
-// What the process reports, and the status it ends with, for each way the
-// run can stop.
-int exitStatusFor(const sys::SystemCalls& calls, repl::Stop stop) {
+// The failure that ends a run stopped by `stop`, or nothing when the whole
+// input was read and every output written.
+std::optional<std::string> problemOf(repl::Stop stop) {
   switch (stop.reason) {
     case repl::StopReason::kEndOfInput:
-      return EXIT_SUCCESS;
+      return std::nullopt;
     case repl::StopReason::kLineTooLong:
-      return fail(calls, "input line is longer than " +
-                             std::to_string(repl::kMaxLineBytes) + " bytes");
+      return "input line is longer than " +
+             std::to_string(repl::kMaxLineBytes) + " bytes";
     case repl::StopReason::kReadFailed:
-      return fail(calls, "read error: " + sys::ErrorText(stop.error));
+      return "read error: " + sys::ErrorText(stop.error);
     case repl::StopReason::kWriteFailed:
-      if (stop.error == EPIPE) {
-        sys::DieOfBrokenPipe();
-      }
-      return fail(calls, "write error: " + sys::ErrorText(stop.error));
+      return "write error: " + sys::ErrorText(stop.error);
   }
-  return kExitFailure;
+  return "stopped";
 }
 
-int run(const sys::SystemCalls& calls, const sys::AccountCalls& accounts,
-        uid_t uid) {
-  if (sys::InputIsOutput(calls, sys::kStandardInput, sys::kStandardOutput)) {
-    return fail(calls, "input file is output file");
-  }
-  const sys::LoginName login = sys::LookupLoginName(uid, accounts);
-  if (!login.found) {
-    return panic(calls, login.error);
-  }
-  for (const std::string& text :
-       {vor::Greeting(login.name), std::string(vor::kBanner)}) {
+// Writes the greeting and the banner, then runs the loop.
+repl::Stop greetAndRun(const sys::SystemCalls& calls,
+                       const std::string& loginName) {
+  for (const std::string& text : {Greeting(loginName), std::string(kBanner)}) {
     if (const int error = sys::WriteAll(calls, sys::kStandardOutput, text)) {
-      return exitStatusFor(
-          calls, {.reason = repl::StopReason::kWriteFailed, .error = error});
+      return {.reason = repl::StopReason::kWriteFailed, .error = error};
     }
   }
-  return exitStatusFor(calls, repl::Start(sys::kStandardInput, calls));
+  return repl::Start(sys::kStandardInput, calls);
 }
 
 }  // namespace
 
-namespace vor {
-
-int RunProgram(const sys::SystemCalls& calls, const sys::AccountCalls& accounts,
-               uid_t uid) {
+int RunProgram(const sys::SystemCalls& calls) {
+  sys::ReserveStandardDescriptors(calls);
+  std::set_new_handler(exitOutOfMemory);
   sys::RestoreBrokenPipeSignal();
-  try {
-    return run(calls, accounts, uid);
-  } catch (const std::bad_alloc&) {
-    // A fixed text, which needs no memory to write. What was written before
-    // stays as it is.
-    sys::WriteAll(calls, sys::kStandardError, "vor: memory exhausted\n");
+
+  if (sys::InputIsOutput(calls, sys::kStandardInput, sys::kStandardOutput)) {
+    reportFailure(calls, "input file is output file");
     return kExitFailure;
   }
+  const uid_t uid = calls.getuid();
+  const sys::LoginName login = sys::LookupLoginName(uid, calls);
+  if (login.outcome != sys::LookupOutcome::kFound) {
+    reportPanic(calls, lookupFailure(uid, login));
+    return kExitLookupFailed;
+  }
+  const repl::Stop stop = greetAndRun(calls, login.name);
+  if (stop.reason == repl::StopReason::kWriteFailed && stop.error == EPIPE) {
+    sys::DieOfBrokenPipe();
+  }
+  if (const std::optional<std::string> problem = problemOf(stop)) {
+    reportFailure(calls, *problem);
+    return kExitFailure;
+  }
+  return EXIT_SUCCESS;
 }
 
 }  // namespace vor

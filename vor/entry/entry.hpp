@@ -1,15 +1,12 @@
-// The whole program behind main(), with the system calls it makes passed in,
-// so that tests can run it against scripted faults, and the texts it opens
-// with.
+// The whole program behind main(), with the system calls it makes passed
+// in, so that tests and fuzz targets can run it against scripted faults;
+// and the texts it opens with.
 #pragma once
-
-#include <sys/types.h>
 
 #include <string>
 #include <string_view>
 
-#include "vor/sys/account.hpp"
-#include "vor/sys/io.hpp"
+#include "vor/sys/system_calls.hpp"
 
 namespace vor {
 
@@ -25,15 +22,20 @@ inline std::string Greeting(std::string_view loginName) {
   return greeting;
 }
 
-// Greets the user `uid` by login name, prints the banner and runs the loop
-// over standard input. Returns the exit status: 0 once all input was read
-// and all output written; 1 after an over-long line, a read failure, a
-// write failure or running out of memory, and before anything is written
-// when standard input is standard output's file, each reported on standard
-// error; 2 after a failed account lookup, reported with a trace. A broken
-// pipe kills the process by SIGPIPE instead of returning. Running out of
-// memory is reported, never thrown out of it.
-int RunProgram(const sys::SystemCalls& calls, const sys::AccountCalls& accounts,
-               uid_t uid);
+// Greets the user that `calls` says the process runs as (its real user
+// id) by login name, prints the banner and runs the loop over standard
+// input. Returns the exit status: 0 once all input was read and all output
+// written; 1 after an over-long line, a read failure or a write failure,
+// and before anything is written when standard input is standard output's
+// file, each reported on standard error; 2 after a failed account lookup,
+// reported with a trace.
+//
+// First it sets the rules the whole process keeps: the standard
+// descriptors are kept open (sys::ReserveStandardDescriptors); a broken
+// pipe kills the process by SIGPIPE instead of returning; and running out
+// of memory anywhere ends it at once with "vor: memory exhausted" and
+// status 1, written through the real write call, the only one a failed
+// allocation can still reach.
+int RunProgram(const sys::SystemCalls& calls);
 
 }  // namespace vor

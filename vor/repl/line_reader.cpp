@@ -4,6 +4,8 @@
 #include <span>
 #include <utility>
 
+#include "vor/sys/io.hpp"
+
 namespace repl {
 namespace {
 
@@ -37,8 +39,9 @@ bool makeRoom(LineReader& reader) {
   return true;
 }
 
-void fill(LineReader& reader) {
-  const sys::ReadResult result = sys::ReadSome(
+// Makes one read into the room after the buffered bytes.
+void readMore(LineReader& reader) {
+  const sys::Transfer result = sys::ReadSome(
       reader.calls, reader.fd, std::span(reader.buffer).subspan(reader.end));
   reader.end += result.bytes;
   if (result.bytes == 0) {
@@ -95,7 +98,7 @@ Line ReadLine(LineReader& reader) {
       reader.lineTooLong = true;
       return stopped(StopReason::kLineTooLong);
     }
-    fill(reader);
+    readMore(reader);
   }
 }
 

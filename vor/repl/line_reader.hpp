@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "vor/repl/stop.hpp"
-#include "vor/sys/io.hpp"
+#include "vor/sys/system_calls.hpp"
 
 namespace repl {
 

@@ -1,10 +1,13 @@
 #include "vor/repl/repl.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "vor/lexer/lexer.hpp"
 #include "vor/repl/line_reader.hpp"
+#include "vor/sys/io.hpp"
 
 namespace repl {
 namespace {
@@ -12,6 +15,22 @@ namespace {
 constexpr std::string_view kLineOpen = "{Type:";
 constexpr std::string_view kLineMiddle = " Literal:";
 constexpr std::string_view kLineClose = "}\n";
+
+constexpr std::size_t longestType() {
+  std::size_t longest = 0;
+  for (const token::TokenType type : token::kTypes) {
+    longest = std::max(longest, type.size());
+  }
+  return longest;
+}
+
+// A literal is the token's bytes of the line, or two bytes for one byte
+// from 128 up, so none is longer than the longest line, which holds two
+// bytes at least.
+static_assert(kMaxLineBytes >= 2);
+constexpr std::size_t kLongestTokenLine = kLineOpen.size() + longestType() +
+                                          kLineMiddle.size() + kMaxLineBytes +
+                                          kLineClose.size();
 
 char* put(char* at, std::string_view bytes) {
   std::memcpy(at, bytes.data(), bytes.size());
@@ -34,17 +53,11 @@ std::size_t FormatTokenLine(const token::Token& tok, char* line) {
   return static_cast<std::size_t>(at - line);
 }
 
-void AppendTokenLine(std::string& out, const token::Token& tok) {
-  const std::size_t start = out.size();
-  out.resize(start + TokenLineBytes(tok));
-  FormatTokenLine(tok, out.data() + start);
-}
-
 Stop Start(int input, const sys::SystemCalls& calls) {
   LineReader reader = NewLineReader(input, calls);
-  // One buffer serves every token line: sized up front for the longest
-  // token line a line of input can make, it is never allocated again.
-  std::string tokenLine(kMaxLineBytes + 32, '\0');
+  // Room for the longest token line that a line the reader hands out can
+  // make, so that every token line of the run is formatted here.
+  std::vector<char> tokenLine(kLongestTokenLine);
   for (;;) {
     if (const int error = sys::WriteAll(calls, sys::kStandardOutput, kPrompt)) {
       return {.reason = StopReason::kWriteFailed, .error = error};
@@ -59,10 +72,6 @@ Stop Start(int input, const sys::SystemCalls& calls) {
       const token::Token tok = lexer.NextToken();
       if (tok.Type == token::kEndOfFile) {
         break;
-      }
-      if (const std::size_t needed = TokenLineBytes(tok);
-          needed > tokenLine.size()) [[unlikely]] {
-        tokenLine.resize(needed);
       }
       const std::size_t length = FormatTokenLine(tok, tokenLine.data());
       if (const int error = sys::WriteAll(calls, sys::kStandardOutput,

@@ -3,11 +3,10 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 #include "vor/repl/stop.hpp"
-#include "vor/sys/io.hpp"
+#include "vor/sys/system_calls.hpp"
 #include "vor/token/token.hpp"
 
 namespace repl {
@@ -21,9 +20,6 @@ std::size_t TokenLineBytes(const token::Token& tok);
 // to `line`, which must have room for TokenLineBytes(tok) bytes. Returns
 // the number of bytes written.
 std::size_t FormatTokenLine(const token::Token& tok, char* line);
-
-// Appends `tok`'s token line to `out`.
-void AppendTokenLine(std::string& out, const token::Token& tok);
 
 // Runs the loop over the descriptor `input`, writing every prompt and token
 // line to standard output in one write each, all through `calls`. Returns

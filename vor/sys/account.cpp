@@ -1,11 +1,10 @@
 #include "vor/sys/account.hpp"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <vector>
-
-#include "vor/sys/io.hpp"
 
 namespace sys {
 namespace {
@@ -21,33 +20,9 @@ std::size_t firstBufferSize(long suggested) {
   return static_cast<std::size_t>(suggested);
 }
 
-// The description goes mid-sentence: "Permission denied" becomes
-// "permission denied", while one that opens with an acronym keeps it.
-std::string inSentence(std::string text) {
-  const auto isUpper = [](char c) { return c >= 'A' && c <= 'Z'; };
-  const auto isLower = [](char c) { return c >= 'a' && c <= 'z'; };
-  if (text.size() >= 2 && isUpper(text[0]) && isLower(text[1])) {
-    text[0] = static_cast<char>(text[0] - 'A' + 'a');
-  }
-  return text;
-}
-
-LoginName lookupFailed(uid_t uid, const std::string& reason) {
-  return {
-      .found = false,
-      .name = {},
-      .error = "user: lookup userid " + std::to_string(uid) + ": " + reason};
-}
-
 }  // namespace
 
-AccountCalls RealAccountCalls() {
-  return {.sysconf = ::sysconf, .getpwuid_r = ::getpwuid_r};
-}
-
-uid_t RealUserId() { return getuid(); }
-
-LoginName LookupLoginName(uid_t uid, const AccountCalls& calls) {
+LoginName LookupLoginName(uid_t uid, const SystemCalls& calls) {
   std::size_t size = firstBufferSize(calls.sysconf(_SC_GETPW_R_SIZE_MAX));
   for (;;) {
     std::vector<char> buffer(size);
@@ -57,24 +32,22 @@ LoginName LookupLoginName(uid_t uid, const AccountCalls& calls) {
         calls.getpwuid_r(uid, &entry, buffer.data(), size, &result);
     if (error == ERANGE) {
       if (size * 2 > kMaxAccountBufferBytes) {
-        return lookupFailed(uid, "internal buffer exceeds " +
-                                     std::to_string(kMaxAccountBufferBytes) +
-                                     " bytes");
+        return {.outcome = LookupOutcome::kBufferLimitReached,
+                .name = {},
+                .error = 0};
       }
       size *= 2;
       continue;
     }
     if (error != 0) {
-      return lookupFailed(uid, inSentence(ErrorText(error)));
+      return {.outcome = LookupOutcome::kFailed, .name = {}, .error = error};
     }
     if (result == nullptr) {
-      return {.found = false,
-              .name = {},
-              .error = "user: unknown userid " + std::to_string(uid)};
+      return {.outcome = LookupOutcome::kNoEntry, .name = {}, .error = 0};
     }
-    return {.found = true,
+    return {.outcome = LookupOutcome::kFound,
             .name = result->pw_name != nullptr ? result->pw_name : "",
-            .error = {}};
+            .error = 0};
   }
 }
 

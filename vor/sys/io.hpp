@@ -1,17 +1,17 @@
-// The program's only doors to the operating system's streams. Each system
-// call is wrapped once here, with its retry and error rules; the raw calls
-// sit behind a seam so that tests can inject short transfers and faults.
+// The program's only doors to its standard streams. Each system call is
+// wrapped once here, with its retry and error rules, and made through a
+// sys::SystemCalls record, so that tests can inject short transfers and
+// faults.
 #pragma once
 
-#include <poll.h>
-#include <sys/stat.h>
-#include <sys/types.h>
 #include <unistd.h>
 
 #include <cstddef>
-#include <functional>
 #include <span>
+#include <string>
 #include <string_view>
+
+#include "vor/sys/system_calls.hpp"
 
 namespace sys {
 
@@ -19,53 +19,44 @@ inline constexpr int kStandardInput = STDIN_FILENO;
 inline constexpr int kStandardOutput = STDOUT_FILENO;
 inline constexpr int kStandardError = STDERR_FILENO;
 
-// The raw calls, with the signatures and errno behaviour of the real ones.
-struct SystemCalls {
-  std::function<ssize_t(int fd, void* buffer, std::size_t count)> read;
-  std::function<ssize_t(int fd, const void* buffer, std::size_t count)> write;
-  std::function<int(pollfd* fds, nfds_t count, int timeout)> poll;
-  std::function<int(int fd, struct stat* status)> fstat;
-};
+// Makes sure that descriptors 0, 1 and 2 are open, so that no file or
+// socket that a library opens later (the account lookup opens both) can
+// take the number of a closed standard stream and receive the program's
+// output. A closed stream is opened on /dev/null in the direction the
+// program does not use it, so that using it still fails with EBADF, as it
+// did while it was closed.
+void ReserveStandardDescriptors(const SystemCalls& calls);
 
-// The real system calls.
-SystemCalls RealSystemCalls();
-
-// The outcome of one read: `bytes` read (0 with `error` 0 is end of input),
-// or the errno of the failure in `error`.
-struct ReadResult {
+// What a read or a write moved: `bytes` (for a read, 0 with `error` 0 is the
+// end of input), or the errno of the failure in `error`.
+struct Transfer {
   std::size_t bytes = 0;
   int error = 0;
 };
 
+// How ReadSome and WriteAll wait on a descriptor in non-blocking mode: when
+// a call says EAGAIN, poll blocks until the descriptor is ready, and the
+// call is made again. Once poll reports a hang-up or an error (POLLHUP,
+// POLLERR, POLLNVAL), with the readiness asked for or without, it returns
+// at once, and would for ever: polling again on every EAGAIN would spin.
+// So after such a report the call is let through at most this many times
+// in a row without moving a byte; if each still says EAGAIN, the
+// descriptor can make no progress (a terminal whose other side has closed
+// does this) and the transfer fails with EIO, as a read from a hung-up
+// terminal does. A descriptor that still moves bytes has done so within a
+// call or two; any byte moved starts the count again.
+inline constexpr int kCallsAfterHangUp = 16;
+
 // Reads at least one byte into `buffer` unless the input has ended or
 // failed. An interrupted read is retried; a descriptor in non-blocking mode
 // is waited for, not treated as failing.
-ReadResult ReadSome(const SystemCalls& calls, int fd, std::span<char> buffer);
-
-namespace detail {
-// The rest of WriteAll, after a first call that returned `count` without
-// writing every byte (or failed, with errno still as that call left it).
-int finishWrite(const SystemCalls& calls, int fd, std::string_view bytes,
-                ssize_t count);
-}  // namespace detail
+Transfer ReadSome(const SystemCalls& calls, int fd, std::span<char> buffer);
 
 // Writes all of `bytes`, continuing partial writes, retrying interrupted
 // ones and waiting on a non-blocking descriptor. Returns 0, or the errno of
 // the first failure (EPIPE included: the caller decides what it means).
-//
-// Inline, because almost every write is taken whole by its first call: the
-// system call then returns straight into the caller, and a process that
-// makes one call per token line spends little but the calls themselves.
-inline int WriteAll(const SystemCalls& calls, int fd, std::string_view bytes) {
-  if (bytes.empty()) {
-    return 0;
-  }
-  const ssize_t count = calls.write(fd, bytes.data(), bytes.size());
-  if (count > 0 && static_cast<std::size_t>(count) == bytes.size()) [[likely]] {
-    return 0;
-  }
-  return detail::finishWrite(calls, fd, bytes, count);
-}
+// Makes no call for no bytes.
+int WriteAll(const SystemCalls& calls, int fd, std::string_view bytes);
 
 // True when `input` and `output` are the same regular file. The program
 // writes before it reads and makes more output than it reads, so wherever

@@ -1,6 +1,7 @@
 #include "vor/sys/process.hpp"
 
 #include <execinfo.h>
+#include <unistd.h>
 
 #include <array>
 #include <csignal>
@@ -21,6 +22,8 @@ void DieOfBrokenPipe() {
   std::raise(SIGPIPE);
   std::_Exit(128 + SIGPIPE);
 }
+
+void ExitNow(int status) { _exit(status); }
 
 std::string CallTrace() {
   std::array<void*, 64> frames{};

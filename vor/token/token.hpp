@@ -55,6 +55,14 @@ inline constexpr TokenType kReturn = "RETURN";
 inline constexpr TokenType kTrue = "TRUE";
 inline constexpr TokenType kFalse = "FALSE";
 
+// Every token kind above, in that order.
+inline constexpr std::array<TokenType, 27> kTypes = {
+    kIllegal,   kEndOfFile,  kIdent,    kInt,       kAssign,    kEqual,
+    kBang,      kNotEqual,   kPlus,     kMinus,     kAsterisk,  kSlash,
+    kLess,      kGreater,    kComma,    kSemicolon, kLeftParen, kRightParen,
+    kLeftBrace, kRightBrace, kFunction, kLet,       kIf,        kElse,
+    kReturn,    kTrue,       kFalse};
+
 // A reserved word and its kind.
 struct Keyword {
   std::string_view text;

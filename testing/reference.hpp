@@ -1,7 +1,8 @@
 // Plain models of the lexer, the line reader and a whole session, written
-// from the rules alone, for the fuzz targets to compare the real code with.
+// from the rules alone, for the tests and the fuzz targets to compare the
+// real code with: the plain statement of the rules the code is held to.
 // They are written for plainness, not speed, and share nothing with the code
-// under test but the token model. They are built without the fuzzer's
+// under test but the token model. The fuzz targets build them without
 // coverage instrumentation, so that checking costs little of a run.
 #pragma once
 

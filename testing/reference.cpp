@@ -1,4 +1,4 @@
-#include "reference.hpp"
+#include "testing/reference.hpp"
 
 #include <cstdio>
 #include <utility>
@@ -240,7 +240,14 @@ std::string Escaped(std::string_view text) {
 }
 
 std::string Describe(const token::Token& tok) {
-  return "(" + Escaped(tok.Type) + ", \"" + Escaped(tok.Literal) + "\")";
+  // Appended piece by piece: g++ 12 warns, wrongly, of an overlapping copy
+  // in "(" + std::string.
+  std::string described = "(";
+  described += Escaped(tok.Type);
+  described += ", \"";
+  described += Escaped(tok.Literal);
+  described += "\")";
+  return described;
 }
 
 }  // namespace reference

@@ -1,0 +1,36 @@
+// The raw system calls the program makes, gathered in one record that the
+// program is handed, so that tests and fuzz targets can play the operating
+// system: streams that deliver bytes in odd pieces or fail, an account
+// database, the user id the process runs as.
+#pragma once
+
+#include <poll.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <functional>
+
+namespace sys {
+
+// Each member has the signature and the errno behaviour of the call it is
+// named after.
+struct SystemCalls {
+  std::function<ssize_t(int fd, void* buffer, std::size_t count)> read;
+  std::function<ssize_t(int fd, const void* buffer, std::size_t count)> write;
+  std::function<int(pollfd* fds, nfds_t count, int timeout)> poll;
+  std::function<int(int fd, struct stat* status)> fstat;
+  // open(2) without O_CREAT, so with no mode.
+  std::function<int(const char* path, int flags)> open;
+  std::function<long(int name)> sysconf;
+  std::function<int(uid_t uid, passwd* entry, char* buffer, std::size_t size,
+                    passwd** result)>
+      getpwuid_r;
+  std::function<uid_t()> getuid;
+};
+
+// The real system calls. Making the record allocates nothing.
+SystemCalls RealSystemCalls();
+
+}  // namespace sys
