@@ -185,8 +185,9 @@ TEST(Lexer, ContinuesPastAnInnerZeroByteWhenAskedAgain) {
   EXPECT_EQ(lexer.NextToken(), (Token{"EOF", ""}));
 }
 
-// The fast keyword check must give the table's answer for every word that
-// resembles a keyword.
+// The lexer's keyword check (token::LookupKeyword, which hashes nothing)
+// must give the keyword map's answer for every word that resembles a
+// keyword.
 TEST(Lexer, ClassifiesWordsExactlyAsTheKeywordTable) {
   std::vector<std::string> words;
   for (const auto& [keyword, type] : token::Keywords) {
@@ -208,8 +209,10 @@ TEST(Lexer, ClassifiesWordsExactlyAsTheKeywordTable) {
     for (const std::string_view after : {"", " ", "        x", "(x, y)"}) {
       const auto tokens = tokensOf(word + std::string(after));
       ASSERT_FALSE(tokens.empty()) << word;
-      EXPECT_EQ(tokens[0].Type,
-                token::LookupKeyword(word).value_or(token::kIdent))
+      const auto keyword = token::Keywords.find(word);
+      EXPECT_EQ(tokens[0].Type, keyword == token::Keywords.end()
+                                    ? token::kIdent
+                                    : keyword->second)
           << word << testing::PrintToString(after);
       EXPECT_EQ(tokens[0].Literal, word);
     }

@@ -1,47 +1,59 @@
-// The lexer's definitions, inline because NextToken is on every caller's
-// hot path: with its whole body in view, the caller's compiler builds each
-// token directly in the caller's storage and sees the token's whole life,
-// so making and dropping a token costs little more than the token itself.
-// Include lexer/lexer.hpp, not this file.
+// The lexer's definitions, inline because NextToken is on every caller's hot
+// path: with its whole body in view, the caller's compiler sees each token's
+// whole life, from the bytes it is cut from to the caller's last use of it,
+// and makes and drops it for little more than the cost of its literal.
+// Include vor/lexer/lexer.hpp, not this file.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "vor/lexer/lexer.hpp"
 #include "vor/token/token.hpp"
 
 namespace lexer {
 namespace detail {
 
-// Every decision the lexer makes about a byte is one lookup in this table.
+// The class of a byte, which is one lookup in kByteClasses. A byte that
+// makes a token on its own (a one-byte operator, or one that begins no
+// token) has a class below kEnd, and kSingleByteTypes gives that token's
+// type; the other classes begin a longer token, or none.
 enum class ByteClass : std::uint8_t {
-  kOther,     // begins no token: ILLEGAL
-  kEnd,       // the 0 byte, which is also the end marker
-  kSpace,     // blank, tab, LF and CR only; VT and FF are not white space
-  kLetter,    // A-Z, a-z and the underscore
-  kDigit,     // 0-9
-  kEquals,    // = or ==
-  kBang,      // ! or !=
-  kOperator,  // a one-byte operator or delimiter
+  kOther,   // begins no token: ILLEGAL
+  kEquals,  // =, or == with the byte after it
+  kBang,    // !, or != with the byte after it
+  // kFirstOperator + i: the i-th of the one-byte operators in
+  // kSingleByteTypes, which each have a class of their own.
+  kFirstOperator,
+  kEnd = kFirstOperator + 12,  // the 0 byte, which is also the end marker
+  kWhitespace,                 // blank, tab, LF and CR only (not VT or FF)
+  kLetter,                     // A-Z, a-z and the underscore
+  kDigit,                      // 0-9
 };
 
-// The operators and delimiters that are always one byte long. Each is its
-// own type string.
-inline constexpr std::array<token::TokenType, 12> kOneByteOperators = {
-    token::kPlus,       token::kMinus,     token::kAsterisk,
-    token::kSlash,      token::kLess,      token::kGreater,
-    token::kComma,      token::kSemicolon, token::kLeftParen,
-    token::kRightParen, token::kLeftBrace, token::kRightBrace};
+constexpr std::size_t indexOf(ByteClass byteClass) {
+  return static_cast<std::size_t>(byteClass);
+}
+
+// The type of the token that a byte of each class below kEnd makes on its
+// own. Every type here but ILLEGAL is one byte long, and that byte is the
+// one it stands for.
+inline constexpr std::array<token::TokenType, indexOf(ByteClass::kEnd)>
+    kSingleByteTypes = {
+        token::kIllegal,    token::kAssign,    token::kBang,
+        token::kPlus,       token::kMinus,     token::kAsterisk,
+        token::kSlash,      token::kLess,      token::kGreater,
+        token::kComma,      token::kSemicolon, token::kLeftParen,
+        token::kRightParen, token::kLeftBrace, token::kRightBrace};
 
 constexpr std::array<ByteClass, 256> makeByteClasses() {
   std::array<ByteClass, 256> classes{};
   classes[0] = ByteClass::kEnd;
   for (const unsigned char c : std::string_view(" \t\n\r")) {
-    classes[c] = ByteClass::kSpace;
+    classes[c] = ByteClass::kWhitespace;
   }
   for (unsigned c = 'a'; c <= 'z'; ++c) {
     classes[c] = ByteClass::kLetter;
@@ -51,33 +63,19 @@ constexpr std::array<ByteClass, 256> makeByteClasses() {
   for (unsigned c = '0'; c <= '9'; ++c) {
     classes[c] = ByteClass::kDigit;
   }
-  classes['='] = ByteClass::kEquals;
-  classes['!'] = ByteClass::kBang;
-  for (const token::TokenType type : kOneByteOperators) {
-    classes[static_cast<unsigned char>(type[0])] = ByteClass::kOperator;
+  for (std::size_t i = 1; i < kSingleByteTypes.size(); ++i) {
+    classes[static_cast<unsigned char>(kSingleByteTypes[i][0])] =
+        static_cast<ByteClass>(i);
   }
   return classes;
 }
 
 inline constexpr std::array<ByteClass, 256> kByteClasses = makeByteClasses();
 
-// The type of the token that a byte makes on its own: a one-byte operator
-// is its own type string (viewing the named constant, so the token copies
-// no text), and a byte that begins no token is ILLEGAL. Letters, digits,
-// blanks and the 0 byte never take this path.
-constexpr std::array<token::TokenType, 256> makeSingleByteTypes() {
-  std::array<token::TokenType, 256> types{};
-  types.fill(token::kIllegal);
-  types['='] = token::kAssign;
-  types['!'] = token::kBang;
-  for (const token::TokenType type : kOneByteOperators) {
-    types[static_cast<unsigned char>(type[0])] = type;
-  }
-  return types;
-}
-
-inline constexpr std::array<token::TokenType, 256> kSingleByteTypes =
-    makeSingleByteTypes();
+static_assert(kByteClasses['='] == ByteClass::kEquals &&
+                  kByteClasses['!'] == ByteClass::kBang &&
+                  kByteClasses['+'] == ByteClass::kFirstOperator,
+              "the byte classes follow the order of kSingleByteTypes");
 
 constexpr ByteClass classOf(unsigned char c) { return kByteClasses[c]; }
 
@@ -89,12 +87,12 @@ constexpr bool isDigit(unsigned char c) {
   return classOf(c) == ByteClass::kDigit;
 }
 
-constexpr bool isBlank(unsigned char c) {
-  return classOf(c) == ByteClass::kSpace;
+constexpr bool isWhitespace(unsigned char c) {
+  return classOf(c) == ByteClass::kWhitespace;
 }
 
 // The index of the first byte at or after `from` for which `belongs` (one
-// of isLetter, isDigit, isBlank) is false. The 0 byte that std::string
+// of isLetter, isDigit, isWhitespace) is false. The 0 byte that std::string
 // keeps after the last byte belongs to no run, so the scan needs no bounds
 // test and the answer is at most the text's length.
 template <typename Predicate>
@@ -124,63 +122,11 @@ inline token::Token createToken(token::TokenType type, unsigned char byte) {
   return {type, std::string(utf8.data(), utf8.size())};
 }
 
-// Keywords are decided from two anchors, a word's first byte and its
-// length: no two keywords share both, so they name the only keyword the
-// word could be, and one comparison decides. Lengths past the longest
-// keyword share the last column, which names none.
-inline constexpr std::size_t kLongestKeyword =
-    std::max_element(token::kKeywordList.begin(), token::kKeywordList.end(),
-                     [](const token::Keyword& a, const token::Keyword& b) {
-                       return a.text.size() < b.text.size();
-                     })
-        ->text.size();
-inline constexpr std::size_t kLengthColumns = kLongestKeyword + 2;
-
-constexpr std::size_t candidateIndex(unsigned char first, std::size_t length) {
-  return first * kLengthColumns + std::min(length, kLengthColumns - 1);
-}
-
-// For each first byte and length, keyword n (counted from 1) of
-// kKeywordList that a word of that shape could be, or 0.
-using KeywordCandidates = std::array<std::uint8_t, 256 * kLengthColumns>;
-
-constexpr KeywordCandidates makeKeywordCandidates() {
-  KeywordCandidates candidates{};
-  for (std::size_t i = 0; i < token::kKeywordList.size(); ++i) {
-    const std::string_view text = token::kKeywordList[i].text;
-    candidates[candidateIndex(static_cast<unsigned char>(text[0]),
-                              text.size())] = static_cast<std::uint8_t>(i + 1);
-  }
-  return candidates;
-}
-
-inline constexpr KeywordCandidates kKeywordCandidates = makeKeywordCandidates();
-
-constexpr bool everyKeywordHasItsOwnShape() {
-  return static_cast<std::size_t>(std::count_if(
-             kKeywordCandidates.begin(), kKeywordCandidates.end(),
-             [](std::uint8_t candidate) { return candidate != 0; })) ==
-         token::kKeywordList.size();
-}
-static_assert(everyKeywordHasItsOwnShape(),
-              "two keywords share a first byte and a length");
-
-// The kind of a word: a keyword's kind, else IDENT. Gives the same answer as
-// looking the word up in token::Keywords, without hashing it.
-inline token::TokenType wordType(std::string_view word) {
-  const std::uint8_t candidate = kKeywordCandidates[candidateIndex(
-      static_cast<unsigned char>(word[0]), word.size())];
-  if (candidate != 0 && word == token::kKeywordList[candidate - 1].text) {
-    return token::kKeywordList[candidate - 1].type;
-  }
-  return token::kIdent;
-}
-
 // The bytes of `text` from `begin` up to `end`, as a new string. A literal
 // of up to 15 bytes lives inside the string itself; when 15 bytes can be
 // read from `begin` (counting the 0 after the text), copying exactly 15 and
 // cutting back is two fixed moves, where a copy of varying length is a call
-// to memcpy. It makes lexing a line 9 to 19 % faster on programs.
+// to memcpy. (The README gives what it buys, as measured.)
 inline std::string literalOf(const std::string& text, std::int64_t begin,
                              std::int64_t end) {
   constexpr std::size_t kInline = 15;
@@ -215,14 +161,14 @@ inline unsigned char Lexer::peekChar() const {
 }
 
 // Scans with a local index and moves the record once, which is what the
-// repeated nextChar calls would leave. Only a blank can start the scan, and
-// a blank is never the 0 byte that std::string keeps after its last byte,
+// repeated nextChar calls would leave. Only white space can start the scan,
+// and it is never the 0 byte that std::string keeps after its last byte,
 // so the scan needs no bounds test.
 inline void Lexer::skipWhitespace() {
-  if (!detail::isBlank(ch)) {
+  if (!detail::isWhitespace(ch)) {
     return;
   }
-  advanceTo(detail::runEnd(input, pos + 1, detail::isBlank));
+  advanceTo(detail::runEnd(input, pos + 1, detail::isWhitespace));
 }
 
 // Leaves the lexer exactly as repeated nextChar calls from `pos` would: on
@@ -245,7 +191,8 @@ inline token::Token Lexer::readIdentifier() {
   const std::int64_t end = detail::runEnd(input, pos + 1, detail::isLetter);
   const std::string_view word(input.data() + pos,
                               static_cast<std::size_t>(end - pos));
-  token::Token tok{detail::wordType(word), detail::literalOf(input, pos, end)};
+  token::Token tok{token::LookupKeyword(word).value_or(token::kIdent),
+                   detail::literalOf(input, pos, end)};
   advanceTo(end);
   return tok;
 }
@@ -258,13 +205,12 @@ inline token::Token Lexer::readInt() {
 }
 
 // Words and numbers return at once, resting on the byte after them; every
-// other token steps past its last byte before it is returned. Each token is
-// built in the return statement, so it is constructed once, in the
-// caller's storage.
+// other token steps past its last byte before it is returned.
 inline token::Token Lexer::NextToken() {
   skipWhitespace();
   const unsigned char first = ch;
-  switch (detail::classOf(first)) {
+  const detail::ByteClass byteClass = detail::classOf(first);
+  switch (byteClass) {
     case detail::ByteClass::kLetter:
       return readIdentifier();
     case detail::ByteClass::kDigit:
@@ -283,13 +229,13 @@ inline token::Token Lexer::NextToken() {
         return {type, std::string(type)};
       }
       break;
-    case detail::ByteClass::kOperator:
-    case detail::ByteClass::kSpace:  // skipWhitespace leaves no blank behind
-    case detail::ByteClass::kOther:
+    case detail::ByteClass::kWhitespace:  // skipWhitespace left none
+    default:                              // a one-byte token
       break;
   }
   nextChar();
-  return detail::createToken(detail::kSingleByteTypes[first], first);
+  return detail::createToken(
+      detail::kSingleByteTypes[detail::indexOf(byteClass)], first);
 }
 
 }  // namespace lexer

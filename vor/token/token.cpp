@@ -16,12 +16,4 @@ std::unordered_map<std::string_view, TokenType> makeKeywords() {
 
 const std::unordered_map<std::string_view, TokenType> Keywords = makeKeywords();
 
-std::optional<TokenType> LookupKeyword(std::string_view word) {
-  const auto entry = Keywords.find(word);
-  if (entry == Keywords.end()) {
-    return std::nullopt;
-  }
-  return entry->second;
-}
-
 }  // namespace token
