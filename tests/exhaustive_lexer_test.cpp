@@ -1,0 +1,99 @@
+// Every short text is lexed as the reference lexer lexes it, call by call:
+// each token, and the record after it (testing/lexer_comparison.hpp). The
+// texts are all of them, not a sample, so a fault that shows in some short
+// context fails here in every build, with no time budget and no luck.
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "testing/lexer_comparison.hpp"
+
+namespace {
+
+// Calls `check` with every text of `length` bytes drawn from `alphabet`, in
+// order, until it returns false.
+template <typename Check>
+void forEveryText(std::size_t length, std::string_view alphabet, Check check) {
+  std::vector<std::size_t> digits(length, 0);
+  std::string text(length, alphabet[0]);
+  for (;;) {
+    if (!check(text)) {
+      return;
+    }
+    std::size_t at = 0;
+    while (at < length && ++digits[at] == alphabet.size()) {
+      digits[at] = 0;
+      text[at] = alphabet[0];
+      ++at;
+    }
+    if (at == length) {
+      return;
+    }
+    text[at] = alphabet[digits[at]];
+  }
+}
+
+// Checks every text of up to `longest` bytes over `alphabet`.
+void expectAgreementUpTo(std::size_t longest, std::string_view alphabet) {
+  for (std::size_t length = 0; length <= longest; ++length) {
+    forEveryText(length, alphabet, [](const std::string& text) {
+      const std::optional<std::string> difference =
+          testing_support::FirstLexerDifference(text);
+      if (difference.has_value()) [[unlikely]] {
+        ADD_FAILURE() << *difference;
+        return false;
+      }
+      return true;
+    });
+  }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VOR_UNDER_SANITIZERS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VOR_UNDER_SANITIZERS 1
+#endif
+#endif
+
+// Under the sanitizers each text costs some twenty times as much, so those
+// builds check the texts one byte shorter.
+#ifdef VOR_UNDER_SANITIZERS
+constexpr std::size_t kShorter = 1;
+#else
+constexpr std::size_t kShorter = 0;
+#endif
+
+std::string everyByte() {
+  std::string bytes;
+  for (int byte = 0; byte < 256; ++byte) {
+    bytes += static_cast<char>(byte);
+  }
+  return bytes;
+}
+
+// All 16.8 million texts of up to three bytes: every byte in every context
+// of two bytes before and after it.
+TEST(ExhaustiveLexer, AgreesWithTheReferenceOnEveryTextOfUpToThreeBytes) {
+  expectAgreementUpTo(3 - kShorter, everyByte());
+}
+
+// A byte of each class and of each edge the lexer draws: letters that make
+// the reserved words fn and if and their near misses (fi, iff, fnn), the
+// underscore, a digit, the bytes that may begin a two-byte operator, another
+// operator, white space, the 0 byte (after which a further call goes on),
+// and bytes that begin no token (VT, next to white space; 0x7F, a one-byte
+// literal; 0xFF, a two-byte one). All 8.1 million texts of up to six of them
+// take words, numbers and operators through runs and their ends.
+constexpr std::string_view kRepresentatives("fni_9=!; \r\0\v\x7f\xff", 14);
+
+TEST(ExhaustiveLexer, AgreesWithTheReferenceOnEveryTextOfUpToSixBytes) {
+  expectAgreementUpTo(6 - kShorter, kRepresentatives);
+}
+
+}  // namespace
