@@ -30,27 +30,16 @@ struct Corpus {
   std::string name;
   std::string text;
   std::vector<std::string_view> lines{};
-  // The tokens, as (index in kKinds, slice of `literals`), for the token
+  // The tokens, as (index in token::kTypes, slice of `literals`), for the token
   // floor.
   std::vector<std::uint8_t> kinds{};
   std::vector<std::uint32_t> literalEnds{};
   std::string literals{};
 };
 
-constexpr std::array<token::TokenType, 27> kKinds = {
-    token::kIllegal,   token::kEndOfFile,  token::kIdent,
-    token::kInt,       token::kAssign,     token::kEqual,
-    token::kBang,      token::kNotEqual,   token::kPlus,
-    token::kMinus,     token::kAsterisk,   token::kSlash,
-    token::kLess,      token::kGreater,    token::kComma,
-    token::kSemicolon, token::kLeftParen,  token::kRightParen,
-    token::kLeftBrace, token::kRightBrace, token::kFunction,
-    token::kLet,       token::kIf,         token::kElse,
-    token::kReturn,    token::kTrue,       token::kFalse};
-
 std::uint8_t kindIndex(token::TokenType type) {
-  for (std::size_t i = 0; i < kKinds.size(); ++i) {
-    if (kKinds[i] == type) {
+  for (std::size_t i = 0; i < token::kTypes.size(); ++i) {
+    if (token::kTypes[i] == type) {
       return static_cast<std::uint8_t>(i);
     }
   }
@@ -157,8 +146,9 @@ void byteFloor(benchmark::State& state, const Corpus& corpus) {
 
 token::Token makeToken(const Corpus& corpus, std::size_t i,
                        std::uint32_t begin) {
-  return {kKinds[corpus.kinds[i]], std::string(corpus.literals.data() + begin,
-                                               corpus.literalEnds[i] - begin)};
+  return {token::kTypes[corpus.kinds[i]],
+          std::string(corpus.literals.data() + begin,
+                      corpus.literalEnds[i] - begin)};
 }
 
 void tokenFloor(benchmark::State& state, const Corpus& corpus) {

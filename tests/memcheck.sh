@@ -2,10 +2,10 @@
 # Runs the built vor under valgrind's memcheck on short sessions that touch
 # every path of a line: keywords, operators, bytes 128-255, CRLF, a 0 byte,
 # the longest line that fits and one that does not.
-# Usage: tests/memcheck.sh [BUILD_DIR]
+# Usage: tests/memcheck.sh [PROGRAM]   (default: build/vor)
+# ctest runs it as the test labelled memcheck when valgrind is installed.
 set -euo pipefail
-build=${1:-build}
-vor="$build/vor"
+vor=${1:-build/vor}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

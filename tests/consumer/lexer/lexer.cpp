@@ -1,0 +1,7 @@
+#include "lexer/lexer.hpp"
+
+namespace consumer {
+
+Token Lex() { return {TokenCount()}; }
+
+}  // namespace consumer

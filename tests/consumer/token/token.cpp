@@ -1,0 +1,7 @@
+#include "token/token.hpp"
+
+namespace consumer {
+
+int TokenCount() { return 1; }
+
+}  // namespace consumer
