@@ -42,24 +42,6 @@ int retryAfter(const SystemCalls& calls, Waits& waits, int error) {
   return 0;
 }
 
-// Writes at least one byte of `bytes`, which are not empty, or reports the
-// failure: ReadSome for the other direction.
-Transfer writeSome(const SystemCalls& calls, int fd, std::string_view bytes) {
-  Waits waits{.fd = fd, .events = POLLOUT};
-  for (;;) {
-    const ssize_t count = calls.write(fd, bytes.data(), bytes.size());
-    if (count > 0) {
-      return {.bytes = static_cast<std::size_t>(count), .error = 0};
-    }
-    // A write that accepts nothing and reports no error would be made
-    // again for ever; like a full device, it can take no more.
-    const int error = count == 0 ? ENOSPC : errno;
-    if (const int failed = retryAfter(calls, waits, error)) {
-      return {.bytes = 0, .error = failed};
-    }
-  }
-}
-
 }  // namespace
 
 void ReserveStandardDescriptors(const SystemCalls& calls) {
@@ -86,15 +68,25 @@ Transfer ReadSome(const SystemCalls& calls, int fd, std::span<char> buffer) {
   }
 }
 
-int WriteAll(const SystemCalls& calls, int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const Transfer written = writeSome(calls, fd, bytes);
-    if (written.error != 0) {
-      return written.error;
+int detail::FinishWrite(const SystemCalls& calls, int fd,
+                        std::string_view bytes, ssize_t count) {
+  Waits waits{.fd = fd, .events = POLLOUT};
+  for (;; count = calls.write(fd, bytes.data(), bytes.size())) {
+    if (count > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(count));
+      if (bytes.empty()) {
+        return 0;
+      }
+      waits.callsAfterHangUp = 0;  // bytes moved
+      continue;
     }
-    bytes.remove_prefix(written.bytes);
+    // A write that accepts nothing and reports no error would be made
+    // again for ever; like a full device, it can take no more.
+    if (const int failed =
+            retryAfter(calls, waits, count == 0 ? ENOSPC : errno)) {
+      return failed;
+    }
   }
-  return 0;
 }
 
 bool InputIsOutput(const SystemCalls& calls, int input, int output) {
