@@ -44,8 +44,8 @@ std::size_t runLength(FuzzedDataProvider& data) {
              : data.ConsumeIntegralInRange<std::size_t>(1, 70000);
 }
 
-// Appends a run of one byte. Letters, digits and blanks make one token or
-// none however long the run is, so those runs reach the line limit. Any
+// Appends a run of one byte. Letters, digits and white space make one token
+// or none however long the run is, so those runs reach the line limit. Any
 // other byte makes a token line, or for LF a line, per byte: such runs stay
 // short, for a run at the limit would cost a hundred usual runs, and the
 // fuzzer, which keeps and mutates what it finds, would soon spend most of

@@ -30,9 +30,9 @@ void CheckEqual(std::string_view what, std::string_view expected,
 
 // Builds a text from the fuzzer's bytes: mostly raw bytes, and now and then
 // a long run of one byte, so that inputs of a few bytes reach the line
-// length limit. Long runs are of letters, digits or blanks, which make one
-// token or none however long they are; a run of any other byte, which makes
-// a token line or a line per byte, is short, so that runs cost little.
+// length limit. Long runs are of letters, digits or white space, which make
+// one token or none however long they are; a run of any other byte, which
+// makes a token line or a line per byte, is short, so that runs cost little.
 std::string BuildText(FuzzedDataProvider& data);
 
 }  // namespace fuzz_support

@@ -1,5 +1,5 @@
 // Every text the user reads, and every exit status, is decided here; the
-// code below reports its failures as values.
+// packages it calls report their failures as values.
 #include "vor/entry/entry.hpp"
 
 #include <cerrno>
@@ -7,6 +7,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "vor/repl/line_reader.hpp"
 #include "vor/repl/repl.hpp"
