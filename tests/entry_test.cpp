@@ -11,6 +11,7 @@
 
 #include "allocation_counter.hpp"
 #include "testing/fake_system.hpp"
+#include "vor/sys/system_calls.hpp"
 
 namespace {
 
@@ -200,6 +201,14 @@ TEST(FaultsDeathTest, RunningOutOfMemoryAnywhereEndsTheRunWithAReport) {
                 "^vor: memory exhausted\n$")
         << "allocation " << n;
   }
+}
+
+// When memory has run out, the report is written through the real system
+// calls, made there and then: making them must need no memory.
+TEST(Faults, TheRealSystemCallsAreMadeWithoutAllocating) {
+  const std::size_t before = testing_support::AllocationsMade();
+  { const sys::SystemCalls calls = sys::RealSystemCalls(); }
+  EXPECT_EQ(testing_support::AllocationsMade(), before);
 }
 
 // Runs the program with SIGPIPE ignored, and blocked too if `block`, against
