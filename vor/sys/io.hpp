@@ -43,8 +43,9 @@ struct Transfer {
 // in a row without moving a byte; if each still says EAGAIN, the
 // descriptor can make no progress (a terminal whose other side has closed
 // does this) and the transfer fails with EIO, as a read from a hung-up
-// terminal does. A descriptor that still moves bytes has done so within a
-// call or two; any byte moved starts the count again.
+// terminal does. Any byte moved starts the count again. The bound leaves a
+// descriptor that can still move bytes room for a burst of EAGAINs, and
+// still ends a dead one at once.
 inline constexpr int kCallsAfterHangUp = 16;
 
 // Reads at least one byte into `buffer` unless the input has ended or
