@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string_view>
 #include <unordered_map>
 
@@ -15,6 +16,10 @@ TEST(Keywords, HoldsExactlyTheSevenReservedWords) {
   EXPECT_EQ(token::Keywords, expected);
 }
 
+// The lookup is constexpr: a parser may classify words at compile time.
+static_assert(token::LookupKeyword("return") == token::kReturn);
+static_assert(!token::LookupKeyword("returns").has_value());
+
 TEST(Keywords, LookupMatchesWholeWordsExactly) {
   EXPECT_EQ(token::LookupKeyword("fn"), token::kFunction);
   EXPECT_EQ(token::LookupKeyword("return"), token::kReturn);
@@ -22,6 +27,19 @@ TEST(Keywords, LookupMatchesWholeWordsExactly) {
        {"function", "Let", "LET", "True", "iffy", "return_x", "", "f"}) {
     EXPECT_FALSE(token::LookupKeyword(word).has_value()) << word;
   }
+}
+
+// kTypes lists each of the language's 27 kinds once.
+TEST(Types, ListsEveryKindOnce) {
+  const std::set<std::string_view> expected = {
+      "ILLEGAL", "EOF", "IDENT", "INT",    "=",    "==",   "!",
+      "!=",      "+",   "-",     "*",      "/",    "<",    ">",
+      ",",       ";",   "(",     ")",      "{",    "}",    "FUNCTION",
+      "LET",     "IF",  "ELSE",  "RETURN", "TRUE", "FALSE"};
+  const std::set<std::string_view> listed(token::kTypes.begin(),
+                                          token::kTypes.end());
+  EXPECT_EQ(listed, expected);
+  EXPECT_EQ(listed.size(), token::kTypes.size());
 }
 
 // Types are compared by their text, not by where the text lives.

@@ -9,7 +9,7 @@
 // operators and delimiters are one byte each. A 0 byte is EOF. Any other
 // byte is ILLEGAL. So a literal is the bytes of the text it was read from,
 // but for an ILLEGAL byte from 128 up, which is written as two bytes of
-// UTF-8: no literal is longer than its text, or than two bytes.
+// UTF-8: no literal is longer than the longer of its text and two bytes.
 // testing/reference.cpp in vor's sources states the same rules plainly, a
 // byte at a time; the tests and the fuzz targets hold this lexer to it.
 #pragma once
