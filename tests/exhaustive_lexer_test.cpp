@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "address_sanitizer.hpp"
 #include "testing/lexer_comparison.hpp"
 
 namespace {
@@ -53,17 +54,9 @@ void expectAgreementUpTo(std::size_t longest, std::string_view alphabet) {
   }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VOR_UNDER_SANITIZERS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VOR_UNDER_SANITIZERS 1
-#endif
-#endif
-
 // Under the sanitizers each text costs some twenty times as much, so those
 // builds check the texts one byte shorter.
-#ifdef VOR_UNDER_SANITIZERS
+#ifdef VOR_UNDER_ASAN
 constexpr std::size_t kShorter = 1;
 #else
 constexpr std::size_t kShorter = 0;

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "address_sanitizer.hpp"
 #include "run_program.hpp"
 
 namespace {
@@ -451,14 +452,6 @@ TEST(Program, RunsWhenInputAndOutputOnlyLookAlike) {
   EXPECT_TRUE(result.exited(0)) << result.status;
   EXPECT_EQ(result.err, "");
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VOR_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VOR_UNDER_ASAN 1
-#endif
-#endif
 
 // Whatever the limit on its address space, once the loader has started the
 // program it either runs normally or reports running out of memory with
