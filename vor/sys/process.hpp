@@ -1,6 +1,7 @@
 // The rules the program keeps with the operating system for the process as
-// a whole: how a broken pipe ends it, how it ends when memory runs out, and
-// the trace of the active calls that goes with its fatal report.
+// a whole: how a broken pipe ends it, how it ends at once (as when memory
+// runs out), and the trace of the active calls that goes with its fatal
+// report.
 #pragma once
 
 #include <string>

@@ -1,7 +1,9 @@
-// The raw system calls the program makes, gathered in one record that the
-// program is handed, so that tests and fuzz targets can play the operating
-// system: streams that deliver bytes in odd pieces or fail, an account
-// database, the user id the process runs as.
+// The raw system calls behind the program's streams and its account lookup,
+// gathered in one record that the program is handed, so that tests and fuzz
+// targets can play the operating system: streams that deliver bytes in odd
+// pieces or fail, an account database, the user id the process runs as.
+// (The calls that set the process's own rules, in process.hpp, are made
+// directly: a fake could not stand in for them.)
 #pragma once
 
 #include <poll.h>
