@@ -3,4 +3,4 @@
 #include "vor/entry/entry.hpp"
 #include "vor/sys/system_calls.hpp"
 
-int main() { return vor::RunProgram(sys::RealSystemCalls()); }
+int main() { return vor::RunProgram(vor::sys::RealSystemCalls()); }

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace bench {
+namespace vor::bench {
 
 class Random {
  public:
@@ -159,4 +159,4 @@ inline std::string hostileCorpus(std::size_t bytes) {
   return out;
 }
 
-}  // namespace bench
+}  // namespace vor::bench

@@ -22,6 +22,7 @@
 #include "corpus.hpp"
 #include "vor/lexer/lexer.hpp"
 
+namespace vor {
 namespace {
 
 constexpr std::size_t kCorpusBytes = 16 << 20;
@@ -102,7 +103,7 @@ void wholeCorpus(benchmark::State& state, const Corpus& corpus) {
     state.ResumeTiming();
     lexer::Lexer lexer = lexer::New(std::move(text));
     benchmark::DoNotOptimize(lexToEnd(lexer));
-    text = std::move(lexer.input);
+    text = lexer.TakeInput();
   }
   report(state, corpus);
 }
@@ -115,7 +116,7 @@ void perLine(benchmark::State& state, const Corpus& corpus) {
       text.assign(line);
       lexer::Lexer lexer = lexer::New(std::move(text));
       count += lexToEnd(lexer);
-      text = std::move(lexer.input);
+      text = lexer.TakeInput();
     }
     benchmark::DoNotOptimize(count);
   }
@@ -163,9 +164,7 @@ void tokenFloor(benchmark::State& state, const Corpus& corpus) {
   report(state, corpus);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   static const std::array<Corpus, 4> corpora = {
       makeCorpus("program", bench::programCorpus(kCorpusBytes)),
       makeCorpus("words", bench::wordCorpus(kCorpusBytes)),
@@ -190,3 +189,8 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   return 0;
 }
+
+}  // namespace
+}  // namespace vor
+
+int main(int argc, char** argv) { return vor::run(argc, argv); }

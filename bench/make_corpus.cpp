@@ -16,6 +16,7 @@
 #include "vor/repl/repl.hpp"
 #include "vor/sys/account.hpp"
 
+namespace vor {
 namespace {
 
 void record(std::ofstream& out, std::string_view bytes) {
@@ -24,9 +25,7 @@ void record(std::ofstream& out, std::string_view bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   if (argc != 4) {
     std::fprintf(stderr, "usage: make_corpus BYTES CORPUS WRITES\n");
     return 2;
@@ -56,3 +55,8 @@ int main(int argc, char** argv) {
   record(writes, repl::kPrompt);
   return writes ? 0 : 1;
 }
+
+}  // namespace
+}  // namespace vor
+
+int main(int argc, char** argv) { return vor::run(argc, argv); }

@@ -1,30 +1,19 @@
 # What `cmake --install` puts under its prefix, in two components that
 # become the two Debian packages: `program` (the vor program, its manual
 # page, and its copyright and changelog) and `development` (the public
-# headers, the libraries, the CMake package and vor.pc).
+# headers, the CMake package, vor.pc and the library's documentation).
 #
-# On a system with multiarch library folders (Debian and its kind), the
-# libraries go to lib/<multiarch>, under any prefix, as Debian's own
-# packages have them and as its linker, pkg-config and CMake all search.
-if(PROJECT_IS_TOP_LEVEL AND CMAKE_LIBRARY_ARCHITECTURE
-   AND NOT DEFINED CMAKE_INSTALL_LIBDIR)
-  set(CMAKE_INSTALL_LIBDIR "lib/${CMAKE_LIBRARY_ARCHITECTURE}"
-      CACHE PATH "Object code libraries")
-endif()
+# The library is header-only, so the development files are the same on
+# every architecture: the CMake package goes to share/cmake and vor.pc to
+# share/pkgconfig, where CMake and pkg-config look on any system.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-set(vor_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/vor)
+set(vor_cmake_dir ${CMAKE_INSTALL_DATADIR}/cmake/vor)
 set(vor_dev_doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/libvor-dev)
 
-# The public libraries and their headers. A shared library's run-time file
-# belongs with the program, which loads it; the link-time name belongs
-# with the headers.
 install(TARGETS vor_token vor_lexer EXPORT vorTargets
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT program
-          NAMELINK_COMPONENT development
-  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+        INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(FILES vor/token/token.hpp
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vor/token
         COMPONENT development)
@@ -32,13 +21,15 @@ install(FILES vor/lexer/lexer.hpp vor/lexer/lexer_inline.hpp
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vor/lexer
         COMPONENT development)
 
-# find_package(vor 1.1 CONFIG REQUIRED) gives vor::token and vor::lexer.
+# find_package(vor 2 CONFIG REQUIRED [COMPONENTS token lexer]) gives
+# vor::token and vor::lexer. Another major version is refused.
 install(EXPORT vorTargets NAMESPACE vor:: DESTINATION ${vor_cmake_dir}
         COMPONENT development)
 configure_package_config_file(cmake/vorConfig.cmake.in vorConfig.cmake
                               INSTALL_DESTINATION ${vor_cmake_dir})
 write_basic_package_version_file(vorConfigVersion.cmake
-                                 COMPATIBILITY SameMajorVersion)
+                                 COMPATIBILITY SameMajorVersion
+                                 ARCH_INDEPENDENT)
 install(FILES ${PROJECT_BINARY_DIR}/vorConfig.cmake
               ${PROJECT_BINARY_DIR}/vorConfigVersion.cmake
         DESTINATION ${vor_cmake_dir} COMPONENT development)
@@ -48,14 +39,16 @@ install(FILES ${PROJECT_BINARY_DIR}/vorConfig.cmake
 # written then.
 install(CODE "
   set(VOR_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
-  set(VOR_PC_LIBDIR \"${CMAKE_INSTALL_LIBDIR}\")
   set(VOR_PC_INCLUDEDIR \"${CMAKE_INSTALL_INCLUDEDIR}\")
   set(VOR_PC_VERSION \"${PROJECT_VERSION}\")
   configure_file(\"${PROJECT_SOURCE_DIR}/cmake/vor.pc.in\"
                  \"${PROJECT_BINARY_DIR}/pkgconfig/vor.pc\" @ONLY)
   file(INSTALL \"${PROJECT_BINARY_DIR}/pkgconfig/vor.pc\"
-       DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig\")
+       DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/pkgconfig\")
 " COMPONENT development)
+
+install(FILES docs/library.md DESTINATION ${vor_dev_doc_dir}
+        COMPONENT development)
 
 # The manual page and the changelog are installed compressed at the highest
 # level and without a time stamp, so that two builds of one version give
@@ -84,19 +77,11 @@ add_custom_target(documents ALL DEPENDS ${PROJECT_BINARY_DIR}/vor.1.gz
 install(FILES packaging/copyright ${PROJECT_BINARY_DIR}/changelog.gz
         DESTINATION ${vor_dev_doc_dir} COMPONENT development)
 
-if(TARGET vor)
+if(VOR_BUILD_PROGRAM)
   install(TARGETS vor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
           COMPONENT program)
   install(FILES ${PROJECT_BINARY_DIR}/vor.1.gz
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
   install(FILES packaging/copyright ${PROJECT_BINARY_DIR}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT program)
-  # A program linked to shared libraries finds them where they are
-  # installed, wherever the prefix is.
-  if(BUILD_SHARED_LIBS)
-    file(RELATIVE_PATH libdir_from_bindir ${CMAKE_INSTALL_FULL_BINDIR}
-         ${CMAKE_INSTALL_FULL_LIBDIR})
-    set_target_properties(vor PROPERTIES
-                          INSTALL_RPATH "$ORIGIN/${libdir_from_bindir}")
-  endif()
 endif()

@@ -1,8 +1,8 @@
 # The Debian packages: `cpack -G DEB` in the build folder makes, from what
 # `cmake --install` installs under /usr,
-#   vor_<version>_<arch>.deb         the program (component `program`), and
-#   libvor-dev_<version>_<arch>.deb  the lexer library for C++ programs
-#                                    (component `development`).
+#   vor_<version>_<arch>.deb        the program (component `program`), and
+#   libvor-dev_<version>_all.deb    the header-only lexer library for C++
+#                                   programs (component `development`).
 include(${PROJECT_SOURCE_DIR}/cmake/release-date.cmake)
 
 set(CPACK_PACKAGE_NAME vor)
@@ -17,12 +17,15 @@ set(CPACK_INSTALL_PREFIX /usr)
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL development)
-if(TARGET vor)
+if(VOR_BUILD_PROGRAM)
   list(PREPEND CPACK_COMPONENTS_ALL program)
 endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The program's dependencies come from the libraries it links, as
+# dpkg-shlibdeps finds them; the development package has none.
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "")
 
 # Debian shows an extended description as it stands, so its lines are
 # broken here; the first line is the summary.
@@ -39,12 +42,13 @@ input does.")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libvor-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_ARCHITECTURE all)
 set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
-    "lexer of the vor toy language, as a C++20 library
+    "lexer of the vor toy language, as a header-only C++20 library
 The token model and the lexer of vor, for C++20 programs that read the
 language, such as a parser: the headers <vor/token/token.hpp> and
-<vor/lexer/lexer.hpp>, static libraries, a CMake package (targets
-vor::token and vor::lexer) and a pkg-config module, vor.")
+<vor/lexer/lexer.hpp>, a CMake package (targets vor::token and
+vor::lexer), a pkg-config module, vor, and the library's reference.")
 
 # Two builds of one version give the same packages: the time stamps in
 # them are the release's own, from the newest CHANGELOG.md entry, unless

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "testing/reference.hpp"
+#include "tests/support/reference.hpp"
 
-namespace fuzz_support {
+namespace vor::fuzz_support {
 
 void Fail(std::string_view what, std::string_view details) {
   std::fprintf(stderr, "property violated: %.*s\n%.*s\n",
@@ -87,4 +87,4 @@ std::string BuildText(FuzzedDataProvider& data) {
   return text;
 }
 
-}  // namespace fuzz_support
+}  // namespace vor::fuzz_support

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace fuzz_support {
+namespace vor::fuzz_support {
 
 // Reports that `what` does not hold, with `details`, and aborts, which
 // libFuzzer records as a finding.
@@ -35,4 +35,4 @@ void CheckEqual(std::string_view what, std::string_view expected,
 // makes a token line or a line per byte, is short, so that runs cost little.
 std::string BuildText(FuzzedDataProvider& data);
 
-}  // namespace fuzz_support
+}  // namespace vor::fuzz_support

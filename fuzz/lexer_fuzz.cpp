@@ -7,14 +7,14 @@
 #include <string>
 
 #include "fuzz_support.hpp"
-#include "testing/lexer_comparison.hpp"
+#include "tests/support/lexer_comparison.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   if (const std::optional<std::string> difference =
-          testing_support::FirstLexerDifference(text)) [[unlikely]] {
-    fuzz_support::Fail("NextToken agrees with the reference lexer",
+          vor::testing_support::FirstLexerDifference(text)) [[unlikely]] {
+    vor::fuzz_support::Fail("NextToken agrees with the reference lexer",
                        *difference);
   }
   return 0;

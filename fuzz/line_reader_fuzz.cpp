@@ -14,10 +14,11 @@
 #include <vector>
 
 #include "fuzz_support.hpp"
-#include "testing/fake_system.hpp"
-#include "testing/reference.hpp"
+#include "tests/support/fake_system.hpp"
+#include "tests/support/reference.hpp"
 #include "vor/repl/line_reader.hpp"
 
+namespace vor {
 namespace {
 
 using fuzz_support::Check;
@@ -81,10 +82,7 @@ Delivery planDelivery(FuzzedDataProvider& provider) {
   return d;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
-                                      std::size_t size) {
+int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider provider(data, size);
   Delivery d = planDelivery(provider);
   // The fake's poll always finds the input ready.
@@ -135,4 +133,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   Check(reader.buffer.size() <= repl::kMaxBufferBytes,
         "the buffer stays bounded");
   return 0;
+}
+
+}  // namespace
+}  // namespace vor
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  return vor::fuzzOneInput(data, size);
 }

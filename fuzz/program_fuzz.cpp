@@ -14,10 +14,11 @@
 #include <string>
 
 #include "fuzz_support.hpp"
-#include "testing/fake_system.hpp"
-#include "testing/reference.hpp"
+#include "tests/support/fake_system.hpp"
+#include "tests/support/reference.hpp"
 #include "vor/entry/entry.hpp"
 
+namespace vor {
 namespace {
 
 struct Plan {
@@ -67,10 +68,7 @@ Expected expectedRun(const Plan& plan) {
   return {std::move(session.out), "", 0};
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
-                                      std::size_t size) {
+int fuzzOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider provider(data, size);
   const Plan plan = makePlan(provider);
   testing_support::FakeSystem system{
@@ -94,4 +92,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                           ", actual " + std::to_string(status));
   }
   return 0;
+}
+
+}  // namespace
+}  // namespace vor
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  return vor::fuzzOneInput(data, size);
 }

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "allocation_counter.hpp"
-#include "testing/fake_system.hpp"
+#include "tests/support/allocation_counter.hpp"
+#include "tests/support/fake_system.hpp"
 
+namespace vor {
 namespace {
 
 using sys::LookupOutcome;
@@ -111,3 +112,4 @@ TEST(LookupLoginName, ReleasesItsBufferOnEveryOutcome) {
 }
 
 }  // namespace
+}  // namespace vor

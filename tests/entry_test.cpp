@@ -9,10 +9,11 @@
 #include <cerrno>
 #include <string>
 
-#include "allocation_counter.hpp"
-#include "testing/fake_system.hpp"
+#include "tests/support/allocation_counter.hpp"
+#include "tests/support/fake_system.hpp"
 #include "vor/sys/system_calls.hpp"
 
+namespace vor {
 namespace {
 
 using testing_support::FakeSystem;
@@ -242,3 +243,4 @@ TEST(FaultsDeathTest, BrokenPipeKillsBySigpipeEvenIfIgnoredOrBlocked) {
 }
 
 }  // namespace
+}  // namespace vor

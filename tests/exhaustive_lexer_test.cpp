@@ -11,9 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "address_sanitizer.hpp"
-#include "testing/lexer_comparison.hpp"
+#include "tests/support/address_sanitizer.hpp"
+#include "tests/support/lexer_comparison.hpp"
 
+namespace vor {
 namespace {
 
 // Calls `check` with every text of `length` bytes drawn from `alphabet`, in
@@ -90,3 +91,4 @@ TEST(ExhaustiveLexer, AgreesWithTheReferenceOnEveryTextOfUpToSixBytes) {
 }
 
 }  // namespace
+}  // namespace vor

@@ -9,8 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "testing/fake_system.hpp"
+#include "tests/support/fake_system.hpp"
 
+namespace vor {
 namespace {
 
 using testing_support::FakeSystem;
@@ -253,3 +254,4 @@ TEST(ErrorText, GivesTheSystemDescriptionOrTheNumber) {
 }
 
 }  // namespace
+}  // namespace vor

@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "vor/token/token.hpp"
 
+namespace vor {
 namespace {
 
 using token::Token;
@@ -142,38 +144,137 @@ TEST(Lexer, KeepsYieldingEofAfterTheEnd) {
       EXPECT_EQ(lexer.NextToken(), (Token{"EOF", ""})) << '"' << text << '"';
     }
     const auto length = static_cast<std::int64_t>(text.size());
-    EXPECT_EQ(lexer.ch, 0);
-    EXPECT_EQ(lexer.nextPos, text.empty() ? 1 : length);
-    EXPECT_EQ(lexer.pos, text.empty() ? 0 : length - 1);
+    EXPECT_EQ(lexer.ch(), 0);
+    EXPECT_EQ(lexer.nextPos(), text.empty() ? 1 : length);
+    EXPECT_EQ(lexer.pos(), text.empty() ? 0 : length - 1);
   }
 }
 
 TEST(Lexer, NewStartsOnTheFirstByte) {
   const lexer::Lexer lexer = lexer::New("let");
-  EXPECT_EQ(lexer.input, "let");
-  EXPECT_EQ(lexer.pos, 0);
-  EXPECT_EQ(lexer.nextPos, 1);
-  EXPECT_EQ(lexer.ch, 'l');
+  EXPECT_EQ(lexer.input(), "let");
+  EXPECT_EQ(lexer.pos(), 0);
+  EXPECT_EQ(lexer.nextPos(), 1);
+  EXPECT_EQ(lexer.ch(), 'l');
 
   const lexer::Lexer empty = lexer::New("");
-  EXPECT_EQ(empty.pos, 0);
-  EXPECT_EQ(empty.nextPos, 1);
-  EXPECT_EQ(empty.ch, 0);
+  EXPECT_EQ(empty.pos(), 0);
+  EXPECT_EQ(empty.nextPos(), 1);
+  EXPECT_EQ(empty.ch(), 0);
+}
+
+// No way of making a lexer skips its first byte: brace initialisation
+// reaches the constructor, which does what New does.
+TEST(Lexer, EveryWayOfMakingOneStartsOnTheFirstByte) {
+  static_assert(!std::is_aggregate_v<lexer::Lexer>);
+  lexer::Lexer braced{"let"};
+  EXPECT_EQ(braced.NextToken(), (Token{"LET", "let"}));
+  lexer::Lexer constructed(std::string("x = 1"));
+  EXPECT_EQ(constructed.NextToken(), (Token{"IDENT", "x"}));
+  lexer::Lexer empty;
+  EXPECT_EQ(empty.NextToken(), (Token{"EOF", ""}));
+  EXPECT_EQ(empty.TokenOffset(), 0);
+}
+
+// Where each token starts, one offset per call: through the text, past an
+// inner 0 byte, at the end and on calls after it.
+struct OffsetCase {
+  std::string text;
+  std::vector<std::int64_t> offsets;  // one per call, in order
+};
+
+void PrintTo(const OffsetCase& c, std::ostream* os) {
+  *os << testing::PrintToString(c.text);
+}
+
+class TokenOffsets : public testing::TestWithParam<OffsetCase> {};
+
+TEST_P(TokenOffsets, NameTheFirstByteOfEachToken) {
+  lexer::Lexer lexer(GetParam().text);
+  EXPECT_EQ(lexer.TokenOffset(), 0) << "before the first call";
+  std::vector<std::int64_t> offsets;
+  for (std::size_t call = 0; call < GetParam().offsets.size(); ++call) {
+    static_cast<void>(lexer.NextToken());
+    offsets.push_back(lexer.TokenOffset());
+  }
+  EXPECT_EQ(offsets, GetParam().offsets);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TokenOffsets,
+    testing::Values(
+        OffsetCase{"", {0, 0}},
+        // The lexer rests on the last byte after x, but EOF is past it.
+        OffsetCase{"let x", {0, 4, 5, 5}},
+        OffsetCase{"  a==b != !c", {2, 3, 5, 7, 10, 11, 12}},
+        OffsetCase{"x1 12ab", {0, 1, 3, 5, 7}},
+        OffsetCase{" \t\r\n", {4, 4}},
+        // An ILLEGAL byte from 128 up has a two-byte literal, but one byte
+        // of text.
+        OffsetCase{"\xc3\xa9 ?", {0, 1, 3, 4}},
+        // EOF at a 0 byte is that byte's; one more call goes on after it.
+        OffsetCase{std::string("a\0b", 3), {0, 1, 2, 3, 3}},
+        // A 0 as the last byte: EOF at it, then EOF at the end, past it.
+        OffsetCase{std::string("a\0", 2), {0, 1, 2, 2}},
+        OffsetCase{std::string("\0", 1), {0, 1}},
+        OffsetCase{"fn(a, b) { return a + b; };",
+                   {0, 2, 3, 4, 6, 7, 9, 11, 18, 20, 22, 23, 25, 26, 27}}));
+
+// A lexer moved from, wherever it stood, reads nothing of its old text
+// (the sanitizer builds would see it) and yields EOF from then on.
+TEST(Lexer, MovedFromYieldsEofWhereverItStood) {
+  const std::string text = "let longer_name = 1234567890 + x; ?";
+  for (std::size_t calls = 0; calls <= 12; ++calls) {
+    for (const bool byAssignment : {false, true}) {
+      lexer::Lexer from(text);
+      for (std::size_t i = 0; i < calls; ++i) {
+        static_cast<void>(from.NextToken());
+      }
+      lexer::Lexer to;
+      if (byAssignment) {
+        to = std::move(from);
+      } else {
+        lexer::Lexer constructed(std::move(from));
+        to = constructed;
+      }
+      for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(from.NextToken(), (Token{"EOF", ""}))
+            << calls << " calls, by assignment " << byAssignment;
+        EXPECT_EQ(from.TokenOffset(), 0);
+      }
+      EXPECT_EQ(from.input(), "");
+      // The lexer moved to goes on where the other stood.
+      lexer::Lexer fresh(text);
+      for (std::size_t i = 0; i < calls; ++i) {
+        static_cast<void>(fresh.NextToken());
+      }
+      EXPECT_EQ(to.NextToken(), fresh.NextToken()) << calls << " calls";
+      EXPECT_EQ(to.TokenOffset(), fresh.TokenOffset()) << calls << " calls";
+    }
+  }
+}
+
+TEST(Lexer, HandsItsTextBackAndIsEmptyAfter) {
+  lexer::Lexer lexer("let x");
+  EXPECT_EQ(lexer.NextToken(), (Token{"LET", "let"}));
+  EXPECT_EQ(lexer.TakeInput(), "let x");
+  EXPECT_EQ(lexer.NextToken(), (Token{"EOF", ""}));
+  EXPECT_EQ(lexer.input(), "");
 }
 
 // After a token the lexer rests on the byte that follows it.
 TEST(Lexer, StopsOnTheByteAfterEachToken) {
   lexer::Lexer lexer = lexer::New("ab 12==x");
   EXPECT_EQ(lexer.NextToken(), (Token{"IDENT", "ab"}));
-  EXPECT_EQ(lexer.pos, 2);
-  EXPECT_EQ(lexer.ch, ' ');
+  EXPECT_EQ(lexer.pos(), 2);
+  EXPECT_EQ(lexer.ch(), ' ');
   EXPECT_EQ(lexer.NextToken(), (Token{"INT", "12"}));
-  EXPECT_EQ(lexer.pos, 5);
-  EXPECT_EQ(lexer.ch, '=');
+  EXPECT_EQ(lexer.pos(), 5);
+  EXPECT_EQ(lexer.ch(), '=');
   EXPECT_EQ(lexer.NextToken(), (Token{"==", "=="}));
-  EXPECT_EQ(lexer.pos, 7);
-  EXPECT_EQ(lexer.nextPos, 8);
-  EXPECT_EQ(lexer.ch, 'x');
+  EXPECT_EQ(lexer.pos(), 7);
+  EXPECT_EQ(lexer.nextPos(), 8);
+  EXPECT_EQ(lexer.ch(), 'x');
 }
 
 // The 0 byte yields EOF, is stepped over, and a further call goes on after it.
@@ -220,7 +321,8 @@ TEST(Lexer, ClassifiesWordsExactlyAsTheKeywordTable) {
 }
 
 // A literal of up to 15 bytes is copied as a fixed 15 bytes and cut back
-// when that many can be read, and byte by byte near the end of the text.
+// when that many can be read, and by a copy of its own length near the end
+// of the text.
 // Runs must come out whole at every length, near the end and far from it,
 // whatever byte follows them, bytes from 128 up included.
 TEST(Lexer, SlicesRunsWholeAtEveryLengthNearAndFarFromTheEnd) {
@@ -278,3 +380,4 @@ TEST(Lexer, SplitsLettersFromFollowingDigits) {
 }
 
 }  // namespace
+}  // namespace vor

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "testing/fake_system.hpp"
+#include "tests/support/fake_system.hpp"
 
+namespace vor {
 namespace {
 
 using repl::Stop;
@@ -139,3 +140,4 @@ TEST(LineReader, GrowsTheBufferByDoublingFrom4KiB) {
 }
 
 }  // namespace
+}  // namespace vor

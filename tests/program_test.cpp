@@ -15,9 +15,10 @@
 #include <sstream>
 #include <string>
 
-#include "address_sanitizer.hpp"
-#include "run_program.hpp"
+#include "tests/support/address_sanitizer.hpp"
+#include "tests/support/run_program.hpp"
 
+namespace vor {
 namespace {
 
 using testing_support::RunOptions;
@@ -510,3 +511,4 @@ TEST(Program, EndsCleanlyAtEveryMemoryLimit) {
 }
 
 }  // namespace
+}  // namespace vor

@@ -5,9 +5,10 @@
 #include <cerrno>
 #include <string>
 
-#include "testing/fake_system.hpp"
+#include "tests/support/fake_system.hpp"
 #include "vor/repl/line_reader.hpp"
 
+namespace vor {
 namespace {
 
 using repl::StopReason;
@@ -160,3 +161,4 @@ TEST(Start, StopsAtTheFirstFailedWrite) {
 }
 
 }  // namespace
+}  // namespace vor

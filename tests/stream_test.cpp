@@ -11,8 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "run_program.hpp"
+#include "tests/support/run_program.hpp"
 
+namespace vor {
 namespace {
 
 // 64-bit FNV-1a, fed piece by piece.
@@ -107,3 +108,4 @@ TEST(Stream, TwentyMegabytesComeOutExactly) {
 }
 
 }  // namespace
+}  // namespace vor

@@ -2,19 +2,50 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
+#include <optional>
 #include <set>
+#include <stdexcept>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
+namespace vor {
 namespace {
 
+// The seven words and their kinds, in the order of definition, by every
+// way a map is read.
 TEST(Keywords, HoldsExactlyTheSevenReservedWords) {
-  const std::unordered_map<std::string_view, token::TokenType> expected = {
+  const std::vector<std::pair<std::string_view, std::string_view>> expected = {
       {"fn", "FUNCTION"}, {"let", "LET"},       {"if", "IF"},
       {"else", "ELSE"},   {"return", "RETURN"}, {"true", "TRUE"},
       {"false", "FALSE"}};
-  EXPECT_EQ(token::Keywords, expected);
+  std::vector<std::pair<std::string_view, std::string_view>> iterated;
+  for (const auto& [word, type] : token::Keywords) {
+    iterated.emplace_back(word, type);
+  }
+  EXPECT_EQ(iterated, expected);
+  EXPECT_EQ(token::Keywords.size(), 7U);
+  for (const auto& [word, type] : expected) {
+    const auto entry = token::Keywords.find(word);
+    ASSERT_NE(entry, token::Keywords.end()) << word;
+    EXPECT_EQ(entry->first, word);
+    EXPECT_EQ(entry->second, type);
+    EXPECT_EQ(token::Keywords.at(word), type);
+    EXPECT_EQ(token::Keywords.count(word), 1U);
+  }
+  EXPECT_EQ(token::Keywords.find("Let"), token::Keywords.end());
+  EXPECT_EQ(token::Keywords.count("function"), 0U);
+  EXPECT_THROW(static_cast<void>(token::Keywords.at("iffy")),
+               std::out_of_range);
 }
+
+// The table is a constant: a static initialiser in any translation unit
+// may read it, however the units are ordered.
+static_assert(token::Keywords.size() == 7);
+static_assert(token::Keywords.at("fn") == token::kFunction);
+static_assert(token::Keywords.find("lets") == token::Keywords.end());
 
 // The lookup is constexpr: a parser may classify words at compile time.
 static_assert(token::LookupKeyword("return") == token::kReturn);
@@ -28,6 +59,42 @@ TEST(Keywords, LookupMatchesWholeWordsExactly) {
     EXPECT_FALSE(token::LookupKeyword(word).has_value()) << word;
   }
 }
+
+// Every word of every first byte and of every length up to two past the
+// longest reserved word, looked up at compile time: an out-of-bounds read
+// in the lookup would not be a constant expression, and a wrong answer
+// fails the assertion. The words repeat their first byte, and each length
+// is also tried with a reserved word's own letters after that byte.
+constexpr std::optional<token::TokenType> plainLookup(std::string_view word) {
+  for (const token::Keyword& keyword : token::kKeywordList) {
+    if (keyword.text == word) {
+      return keyword.type;
+    }
+  }
+  return std::nullopt;
+}
+
+constexpr bool lookupAgreesForEveryFirstByteAndLength() {
+  constexpr std::size_t kLongest = 6;  // "return"
+  for (int first = 0; first < 256; ++first) {
+    for (std::size_t length = 1; length <= kLongest + 2; ++length) {
+      for (const token::Keyword& keyword : token::kKeywordList) {
+        std::array<char, kLongest + 2> bytes{};
+        bytes[0] = static_cast<char>(first);
+        for (std::size_t i = 1; i < length; ++i) {
+          bytes[i] = i < keyword.text.size() ? keyword.text[i]
+                                             : static_cast<char>(first);
+        }
+        const std::string_view word(bytes.data(), length);
+        if (token::LookupKeyword(word) != plainLookup(word)) {
+          return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+static_assert(lookupAgreesForEveryFirstByteAndLength());
 
 // kTypes lists each of the language's 27 kinds once.
 TEST(Types, ListsEveryKindOnce) {
@@ -51,3 +118,4 @@ TEST(Token, ComparesTypesByContent) {
 }
 
 }  // namespace
+}  // namespace vor

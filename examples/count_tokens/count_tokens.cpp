@@ -7,16 +7,15 @@
 #include <iterator>
 #include <map>
 #include <string>
-#include <utility>
 #include <vor/lexer/lexer.hpp>
 #include <vor/token/token.hpp>
 
 int main() {
   std::string text(std::istreambuf_iterator<char>(std::cin), {});
-  lexer::Lexer lexer = lexer::New(std::move(text));
-  std::map<token::TokenType, int> counts;
-  for (token::Token tok = lexer.NextToken(); tok.Type != token::kEndOfFile;
-       tok = lexer.NextToken()) {
+  vor::lexer::Lexer lexer(std::move(text));
+  std::map<vor::token::TokenType, int> counts;
+  for (vor::token::Token tok = lexer.NextToken();
+       tok.Type != vor::token::kEndOfFile; tok = lexer.NextToken()) {
     ++counts[tok.Type];
   }
   for (const auto& [type, count] : counts) {

@@ -1,8 +1,8 @@
-// The lexer's definitions, inline because NextToken is on every caller's hot
-// path: with its whole body in view, the caller's compiler sees each token's
-// whole life, from the bytes it is cut from to the caller's last use of it,
-// and makes and drops it for little more than the cost of its literal.
-// Include vor/lexer/lexer.hpp, not this file.
+// The lexer's definitions. The library is header-only, and NextToken is on
+// every caller's hot path: with its whole body in view, the caller's
+// compiler sees each token's whole life, from the bytes it is cut from to
+// the caller's last use of it, and makes and drops it for little more than
+// the cost of its literal. Include vor/lexer/lexer.hpp, not this file.
 #pragma once
 
 #include <array>
@@ -10,44 +10,63 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "vor/lexer/lexer.hpp"
 #include "vor/token/token.hpp"
 
-namespace lexer {
+namespace vor::lexer {
 namespace detail {
+
+// The operators and delimiters that are one byte and never begin a longer
+// token.
+inline constexpr std::array<token::TokenType, 12> kOneByteOperators = {
+    token::kPlus,      token::kMinus,     token::kAsterisk,  token::kSlash,
+    token::kLess,      token::kGreater,   token::kComma,     token::kSemicolon,
+    token::kLeftParen, token::kRightParen, token::kLeftBrace, token::kRightBrace};
 
 // The class of a byte, which is one lookup in kByteClasses. A byte that
 // makes a token on its own (a one-byte operator, or one that begins no
 // token) has a class below kEnd, and kSingleByteTypes gives that token's
-// type; the other classes begin a longer token, or none.
+// type; the classes from kEnd up begin a longer token, or none.
 enum class ByteClass : std::uint8_t {
   kOther,   // begins no token: ILLEGAL
   kEquals,  // =, or == with the byte after it
   kBang,    // !, or != with the byte after it
-  // kFirstOperator + i: the i-th of the one-byte operators in
-  // kSingleByteTypes, which each have a class of their own.
+  // kFirstOperator + i: kOneByteOperators[i], each with a class of its own.
   kFirstOperator,
-  kEnd = kFirstOperator + 12,  // the 0 byte, which is also the end marker
-  kWhitespace,                 // blank, tab, LF and CR only (not VT or FF)
-  kLetter,                     // A-Z, a-z and the underscore
-  kDigit,                      // 0-9
+  kEnd = kFirstOperator + kOneByteOperators.size(),  // the 0 byte: EOF
+  kWhitespace,  // blank, tab, LF and CR only (not VT or FF)
+  kLetter,      // A-Z, a-z and the underscore
+  kDigit,       // 0-9
 };
 
 constexpr std::size_t indexOf(ByteClass byteClass) {
   return static_cast<std::size_t>(byteClass);
 }
 
+// NextToken has a case of its own for each class from kEnd up, and makes a
+// one-byte token of every other class; these are the only ones.
+static_assert(indexOf(ByteClass::kDigit) == indexOf(ByteClass::kEnd) + 3,
+              "a class from kEnd up that NextToken has no case for");
+
+using SingleByteTypes = std::array<token::TokenType, indexOf(ByteClass::kEnd)>;
+
+constexpr SingleByteTypes makeSingleByteTypes() {
+  SingleByteTypes types{};
+  types[indexOf(ByteClass::kOther)] = token::kIllegal;
+  types[indexOf(ByteClass::kEquals)] = token::kAssign;
+  types[indexOf(ByteClass::kBang)] = token::kBang;
+  for (std::size_t i = 0; i < kOneByteOperators.size(); ++i) {
+    types[indexOf(ByteClass::kFirstOperator) + i] = kOneByteOperators[i];
+  }
+  return types;
+}
+
 // The type of the token that a byte of each class below kEnd makes on its
 // own. Every type here but ILLEGAL is one byte long, and that byte is the
 // one it stands for.
-inline constexpr std::array<token::TokenType, indexOf(ByteClass::kEnd)>
-    kSingleByteTypes = {
-        token::kIllegal,    token::kAssign,    token::kBang,
-        token::kPlus,       token::kMinus,     token::kAsterisk,
-        token::kSlash,      token::kLess,      token::kGreater,
-        token::kComma,      token::kSemicolon, token::kLeftParen,
-        token::kRightParen, token::kLeftBrace, token::kRightBrace};
+inline constexpr SingleByteTypes kSingleByteTypes = makeSingleByteTypes();
 
 constexpr std::array<ByteClass, 256> makeByteClasses() {
   std::array<ByteClass, 256> classes{};
@@ -55,12 +74,14 @@ constexpr std::array<ByteClass, 256> makeByteClasses() {
   for (const unsigned char c : std::string_view(" \t\n\r")) {
     classes[c] = ByteClass::kWhitespace;
   }
-  for (unsigned c = 'a'; c <= 'z'; ++c) {
+  for (unsigned char c = 'a'; c <= 'z'; ++c) {
     classes[c] = ByteClass::kLetter;
-    classes[c - 'a' + 'A'] = ByteClass::kLetter;
+  }
+  for (unsigned char c = 'A'; c <= 'Z'; ++c) {
+    classes[c] = ByteClass::kLetter;
   }
   classes['_'] = ByteClass::kLetter;
-  for (unsigned c = '0'; c <= '9'; ++c) {
+  for (unsigned char c = '0'; c <= '9'; ++c) {
     classes[c] = ByteClass::kDigit;
   }
   for (std::size_t i = 1; i < kSingleByteTypes.size(); ++i) {
@@ -126,7 +147,7 @@ inline token::Token createToken(token::TokenType type, unsigned char byte) {
 // of up to 15 bytes lives inside the string itself; when 15 bytes can be
 // read from `begin` (counting the 0 after the text), copying exactly 15 and
 // cutting back is two fixed moves, where a copy of varying length is a call
-// to memcpy. (The README gives what it buys, as measured.)
+// to memcpy. (docs/performance.md gives what it buys.)
 inline std::string literalOf(const std::string& text, std::int64_t begin,
                              std::int64_t end) {
   constexpr std::size_t kInline = 15;
@@ -143,99 +164,154 @@ inline std::string literalOf(const std::string& text, std::int64_t begin,
 
 }  // namespace detail
 
+inline Lexer::Lexer(std::string text)
+    : input_(std::move(text)),
+      ch_(input_.empty() ? 0 : static_cast<unsigned char>(input_[0])),
+      pastTheEnd_(input_.empty()) {}
+
+inline Lexer::Lexer(Lexer&& other) noexcept
+    : input_(std::move(other.input_)),
+      pos_(other.pos_),
+      nextPos_(other.nextPos_),
+      tokenOffset_(other.tokenOffset_),
+      ch_(other.ch_),
+      pastTheEnd_(other.pastTheEnd_) {
+  other.becomeEmpty();
+}
+
+inline Lexer& Lexer::operator=(Lexer&& other) noexcept {
+  if (this != &other) {
+    input_ = std::move(other.input_);
+    pos_ = other.pos_;
+    nextPos_ = other.nextPos_;
+    tokenOffset_ = other.tokenOffset_;
+    ch_ = other.ch_;
+    pastTheEnd_ = other.pastTheEnd_;
+    other.becomeEmpty();
+  }
+  return *this;
+}
+
+// A moved-from std::string promises nothing of its contents, and the old
+// position may lie past whatever is left, so the whole state is reset.
+inline void Lexer::becomeEmpty() {
+  input_.clear();
+  pos_ = 0;
+  nextPos_ = 1;
+  tokenOffset_ = 0;
+  ch_ = 0;
+  pastTheEnd_ = true;
+}
+
+inline std::string Lexer::TakeInput() {
+  std::string text = std::move(input_);
+  becomeEmpty();
+  return text;
+}
+
+inline Lexer New(std::string text) { return Lexer(std::move(text)); }
+
 inline void Lexer::nextChar() {
-  if (detail::endOfFile(input, pos)) {
-    ch = 0;
+  if (detail::endOfFile(input_, pos_)) {
+    ch_ = 0;
+    pastTheEnd_ = true;
     return;
   }
-  ch = static_cast<unsigned char>(input[static_cast<std::size_t>(nextPos)]);
-  pos = nextPos;
-  nextPos += 1;
+  ch_ = static_cast<unsigned char>(input_[static_cast<std::size_t>(nextPos_)]);
+  pos_ = nextPos_;
+  nextPos_ += 1;
 }
 
 inline unsigned char Lexer::peekChar() const {
-  if (nextPos < static_cast<std::int64_t>(input.size())) {
-    return static_cast<unsigned char>(input[static_cast<std::size_t>(nextPos)]);
+  if (nextPos_ < static_cast<std::int64_t>(input_.size())) {
+    return static_cast<unsigned char>(
+        input_[static_cast<std::size_t>(nextPos_)]);
   }
   return 0;
 }
 
 // Scans with a local index and moves the record once, which is what the
-// repeated nextChar calls would leave. Only white space can start the scan,
-// and it is never the 0 byte that std::string keeps after its last byte,
-// so the scan needs no bounds test.
+// repeated nextChar calls would leave. It starts on white space, which is
+// never the 0 byte that std::string keeps after its last byte, so the scan
+// needs no bounds test.
 inline void Lexer::skipWhitespace() {
-  if (!detail::isWhitespace(ch)) {
-    return;
-  }
-  advanceTo(detail::runEnd(input, pos + 1, detail::isWhitespace));
+  advanceTo(detail::runEnd(input_, pos_ + 1, detail::isWhitespace));
 }
 
-// Leaves the lexer exactly as repeated nextChar calls from `pos` would: on
+// Leaves the lexer exactly as repeated nextChar calls from pos_ would: on
 // the byte at `index`, or, when `index` is the text's length, at the end.
 inline void Lexer::advanceTo(std::int64_t index) {
-  if (index < static_cast<std::int64_t>(input.size())) {
-    pos = index;
-    nextPos = index + 1;
-    ch = static_cast<unsigned char>(input[static_cast<std::size_t>(index)]);
+  if (index < static_cast<std::int64_t>(input_.size())) {
+    pos_ = index;
+    nextPos_ = index + 1;
+    ch_ = static_cast<unsigned char>(input_[static_cast<std::size_t>(index)]);
   } else {
-    pos = index - 1;
-    nextPos = index;
-    ch = 0;
+    pos_ = index - 1;
+    nextPos_ = index;
+    ch_ = 0;
+    pastTheEnd_ = true;
   }
 }
 
 // Words and numbers are sliced from the text in one piece. Both start on a
 // byte of their class, so the scan for the end starts after it.
 inline token::Token Lexer::readIdentifier() {
-  const std::int64_t end = detail::runEnd(input, pos + 1, detail::isLetter);
-  const std::string_view word(input.data() + pos,
-                              static_cast<std::size_t>(end - pos));
+  const std::int64_t end = detail::runEnd(input_, pos_ + 1, detail::isLetter);
+  const std::string_view word(input_.data() + pos_,
+                              static_cast<std::size_t>(end - pos_));
   token::Token tok{token::LookupKeyword(word).value_or(token::kIdent),
-                   detail::literalOf(input, pos, end)};
+                   detail::literalOf(input_, pos_, end)};
   advanceTo(end);
   return tok;
 }
 
 inline token::Token Lexer::readInt() {
-  const std::int64_t end = detail::runEnd(input, pos + 1, detail::isDigit);
-  token::Token tok{token::kInt, detail::literalOf(input, pos, end)};
+  const std::int64_t end = detail::runEnd(input_, pos_ + 1, detail::isDigit);
+  token::Token tok{token::kInt, detail::literalOf(input_, pos_, end)};
   advanceTo(end);
   return tok;
 }
 
-// Words and numbers return at once, resting on the byte after them; every
-// other token steps past its last byte before it is returned.
+// White space is skipped, and the byte after it classified in turn. Words
+// and numbers return at once, resting on the byte after them; every other
+// token steps past its last byte before it is returned.
 inline token::Token Lexer::NextToken() {
-  skipWhitespace();
-  const unsigned char first = ch;
-  const detail::ByteClass byteClass = detail::classOf(first);
-  switch (byteClass) {
-    case detail::ByteClass::kLetter:
-      return readIdentifier();
-    case detail::ByteClass::kDigit:
-      return readInt();
-    case detail::ByteClass::kEnd:
-      nextChar();
-      return {token::kEndOfFile, {}};
-    case detail::ByteClass::kEquals:
-    case detail::ByteClass::kBang:
-      // "==" and "!=" are their own type strings, and so their literals.
-      if (peekChar() == '=') {
-        const token::TokenType type =
-            first == '=' ? token::kEqual : token::kNotEqual;
+  for (;;) {
+    const unsigned char first = ch_;
+    const detail::ByteClass byteClass = detail::classOf(first);
+    tokenOffset_ = pos_;
+    switch (byteClass) {
+      case detail::ByteClass::kWhitespace:
+        skipWhitespace();
+        continue;
+      case detail::ByteClass::kLetter:
+        return readIdentifier();
+      case detail::ByteClass::kDigit:
+        return readInt();
+      case detail::ByteClass::kEnd:
+        if (pastTheEnd_) {
+          tokenOffset_ = static_cast<std::int64_t>(input_.size());
+        }
         nextChar();
-        nextChar();
-        return {type, std::string(type)};
-      }
-      break;
-    case detail::ByteClass::kWhitespace:  // skipWhitespace left none
-    default:                              // a one-byte token
-      break;
+        return {token::kEndOfFile, {}};
+      case detail::ByteClass::kEquals:
+      case detail::ByteClass::kBang:
+        // "==" and "!=" are their own type strings, and so their literals.
+        if (peekChar() == '=') {
+          const token::TokenType type =
+              first == '=' ? token::kEqual : token::kNotEqual;
+          nextChar();
+          nextChar();
+          return {type, std::string(type)};
+        }
+        break;
+      default:  // a class below kEnd: a one-byte token
+        break;
+    }
+    nextChar();
+    return detail::createToken(
+        detail::kSingleByteTypes[detail::indexOf(byteClass)], first);
   }
-  nextChar();
-  return detail::createToken(
-      detail::kSingleByteTypes[detail::indexOf(byteClass)], first);
 }
 
-}  // namespace lexer
+}  // namespace vor::lexer

@@ -6,7 +6,7 @@
 
 #include "vor/sys/io.hpp"
 
-namespace repl {
+namespace vor::repl {
 namespace {
 
 // A CR right before the line end belongs to the line ending (CRLF input),
@@ -102,4 +102,4 @@ Line ReadLine(LineReader& reader) {
   }
 }
 
-}  // namespace repl
+}  // namespace vor::repl

@@ -10,7 +10,7 @@
 #include "vor/repl/stop.hpp"
 #include "vor/sys/system_calls.hpp"
 
-namespace repl {
+namespace vor::repl {
 
 // The longest line the reader holds, counting a CR before the LF (or every
 // byte of a last line without LF). The buffer, which starts at 4 KiB and
@@ -48,4 +48,4 @@ LineReader NewLineReader(int fd, sys::SystemCalls calls);
 // Once a stop is returned, the same stop is returned again.
 Line ReadLine(LineReader& reader);
 
-}  // namespace repl
+}  // namespace vor::repl

@@ -9,7 +9,7 @@
 #include "vor/repl/line_reader.hpp"
 #include "vor/sys/io.hpp"
 
-namespace repl {
+namespace vor::repl {
 namespace {
 
 constexpr std::string_view kLineOpen = "{Type:";
@@ -83,4 +83,4 @@ Stop Start(int input, const sys::SystemCalls& calls) {
   }
 }
 
-}  // namespace repl
+}  // namespace vor::repl

@@ -9,7 +9,7 @@
 #include "vor/sys/system_calls.hpp"
 #include "vor/token/token.hpp"
 
-namespace repl {
+namespace vor::repl {
 
 inline constexpr std::string_view kPrompt = "=> ";
 
@@ -26,4 +26,4 @@ std::size_t FormatTokenLine(const token::Token& tok, char* line);
 // why it stopped.
 Stop Start(int input, const sys::SystemCalls& calls);
 
-}  // namespace repl
+}  // namespace vor::repl

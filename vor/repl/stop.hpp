@@ -2,7 +2,7 @@
 // loop to the entry, which alone turns it into a message and an exit status.
 #pragma once
 
-namespace repl {
+namespace vor::repl {
 
 enum class StopReason {
   kEndOfInput,   // the whole input was read and every output written
@@ -18,4 +18,4 @@ struct Stop {
   friend bool operator==(const Stop&, const Stop&) = default;
 };
 
-}  // namespace repl
+}  // namespace vor::repl

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <vector>
 
-namespace sys {
+namespace vor::sys {
 namespace {
 
 std::size_t firstBufferSize(long suggested) {
@@ -51,4 +51,4 @@ LoginName LookupLoginName(uid_t uid, const SystemCalls& calls) {
   }
 }
 
-}  // namespace sys
+}  // namespace vor::sys

@@ -8,7 +8,7 @@
 
 #include "vor/sys/system_calls.hpp"
 
-namespace sys {
+namespace vor::sys {
 
 // The lookup's buffer never grows past this, however large an entry claims
 // to be.
@@ -34,4 +34,4 @@ struct LoginName {
 // returns.
 LoginName LookupLoginName(uid_t uid, const SystemCalls& calls);
 
-}  // namespace sys
+}  // namespace vor::sys

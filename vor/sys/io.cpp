@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace sys {
+namespace vor::sys {
 namespace {
 
 // One transfer's waits on a descriptor that would block.
@@ -104,4 +104,4 @@ std::string ErrorText(int error) {
   return "errno " + std::to_string(error);
 }
 
-}  // namespace sys
+}  // namespace vor::sys

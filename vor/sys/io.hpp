@@ -13,7 +13,7 @@
 
 #include "vor/sys/system_calls.hpp"
 
-namespace sys {
+namespace vor::sys {
 
 inline constexpr int kStandardInput = STDIN_FILENO;
 inline constexpr int kStandardOutput = STDOUT_FILENO;
@@ -91,4 +91,4 @@ bool InputIsOutput(const SystemCalls& calls, int input, int output);
 // or "errno N" when it has none.
 std::string ErrorText(int error);
 
-}  // namespace sys
+}  // namespace vor::sys

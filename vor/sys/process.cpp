@@ -7,7 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 
-namespace sys {
+namespace vor::sys {
 
 void RestoreBrokenPipeSignal() {
   std::signal(SIGPIPE, SIG_DFL);
@@ -38,4 +38,4 @@ std::string CallTrace() {
   return trace;
 }
 
-}  // namespace sys
+}  // namespace vor::sys

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace sys {
+namespace vor::sys {
 
 // Makes a write to a pipe or socket whose reader has gone end the process
 // by SIGPIPE's default action, as it ends every stage of a pipeline, even
@@ -27,4 +27,4 @@ void RestoreBrokenPipeSignal();
 // program's symbols allow.
 std::string CallTrace();
 
-}  // namespace sys
+}  // namespace vor::sys

@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace sys {
+namespace vor::sys {
 
 SystemCalls RealSystemCalls() {
   return {
@@ -17,4 +17,4 @@ SystemCalls RealSystemCalls() {
       .getuid = ::getuid};
 }
 
-}  // namespace sys
+}  // namespace vor::sys

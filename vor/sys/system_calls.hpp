@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <functional>
 
-namespace sys {
+namespace vor::sys {
 
 // Each member has the signature and the errno behaviour of the call it is
 // named after.
@@ -35,4 +35,4 @@ struct SystemCalls {
 // The real system calls. Making the record allocates nothing.
 SystemCalls RealSystemCalls();
 
-}  // namespace sys
+}  // namespace vor::sys

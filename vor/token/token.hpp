@@ -1,20 +1,23 @@
 // The vocabulary of the language: token kinds, the token record and the
-// table of reserved words. Nothing here knows how text is scanned.
+// table of reserved words. Nothing here knows how text is scanned. Every
+// name here is public and documented in docs/library.md (installed with
+// libvor-dev under /usr/share/doc/libvor-dev/); a namespace `detail` is not.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 
-namespace token {
+namespace vor::token {
 
 // A token's kind, compared by its text. Every kind the lexer produces views
-// one of the constants below, so copying a token never copies its type text.
+// one of the constants below, which live as long as the program, so copying
+// a token never copies its type text. A token made by hand must view text
+// that outlives it too: a TokenType made from a temporary string dangles.
 using TokenType = std::string_view;
 
 // One token: its kind and its text. `Literal` is the token's bytes of the
@@ -74,8 +77,8 @@ struct Keyword {
   TokenType type;
 };
 
-// The reserved words, in their order of definition: the table of record.
-// LookupKeyword and Keywords are both made from it.
+// The reserved words, in their order of definition: the table of record,
+// from which Keywords and LookupKeyword are made.
 inline constexpr std::array<Keyword, 7> kKeywordList = {{
     {"fn", kFunction},
     {"let", kLet},
@@ -86,69 +89,77 @@ inline constexpr std::array<Keyword, 7> kKeywordList = {{
     {"false", kFalse},
 }};
 
-namespace detail {
+// A read-only map from each reserved word to its kind, read as a standard
+// map is read: size(), find(word) against end(), count(word), at(word) and
+// iteration over pairs of `first` (the word) and `second` (its kind), in
+// kKeywordList's order. It is a constant, made by the compiler: it is
+// complete before any code of the program runs, and the same in every
+// translation unit, whatever the standard library's mode.
+class KeywordTable {
+ public:
+  using key_type = std::string_view;
+  using mapped_type = TokenType;
+  using value_type = std::pair<std::string_view, TokenType>;
+  using size_type = std::size_t;
+  using const_iterator = const value_type*;
+  using iterator = const_iterator;
 
-// No two reserved words share both their first byte and their length, so
-// those two name the only reserved word that a word could be. This table
-// holds, for each first byte and length, that word's place in kKeywordList
-// counted from 1, or 0. Lengths past the longest reserved word share the
-// last column, which names none.
-inline constexpr std::size_t kLongestKeyword =
-    std::max_element(kKeywordList.begin(), kKeywordList.end(),
-                     [](const Keyword& a, const Keyword& b) {
-                       return a.text.size() < b.text.size();
-                     })
-        ->text.size();
-inline constexpr std::size_t kLengthColumns = kLongestKeyword + 2;
-
-constexpr std::size_t candidateIndex(unsigned char first, std::size_t length) {
-  return first * kLengthColumns + std::min(length, kLengthColumns - 1);
-}
-
-using KeywordCandidates = std::array<std::uint8_t, 256 * kLengthColumns>;
-
-constexpr KeywordCandidates makeKeywordCandidates() {
-  KeywordCandidates candidates{};
-  for (std::size_t i = 0; i < kKeywordList.size(); ++i) {
-    const std::string_view text = kKeywordList[i].text;
-    candidates[candidateIndex(static_cast<unsigned char>(text[0]),
-                              text.size())] = static_cast<std::uint8_t>(i + 1);
+  constexpr KeywordTable() {
+    for (size_type i = 0; i < kKeywordList.size(); ++i) {
+      entries_[i] = {kKeywordList[i].text, kKeywordList[i].type};
+    }
   }
-  return candidates;
-}
 
-inline constexpr KeywordCandidates kKeywordCandidates = makeKeywordCandidates();
+  [[nodiscard]] constexpr const_iterator begin() const {
+    return entries_.data();
+  }
+  [[nodiscard]] constexpr const_iterator end() const {
+    return entries_.data() + entries_.size();
+  }
+  [[nodiscard]] constexpr size_type size() const { return entries_.size(); }
+  [[nodiscard]] constexpr bool empty() const { return entries_.empty(); }
 
-constexpr bool everyKeywordHasItsOwnShape() {
-  return static_cast<std::size_t>(std::count_if(
-             kKeywordCandidates.begin(), kKeywordCandidates.end(),
-             [](std::uint8_t candidate) { return candidate != 0; })) ==
-         kKeywordList.size();
-}
-static_assert(everyKeywordHasItsOwnShape(),
-              "two reserved words share a first byte and a length");
+  // The entry of `word` (exact, case-sensitive, whole-word match), or end().
+  // Seven words need no hashing: each is compared, length first.
+  [[nodiscard]] constexpr const_iterator find(std::string_view word) const {
+    for (const value_type& entry : entries_) {
+      if (entry.first == word) {
+        return &entry;
+      }
+    }
+    return end();
+  }
+  [[nodiscard]] constexpr size_type count(std::string_view word) const {
+    return find(word) == end() ? 0 : 1;
+  }
+  [[nodiscard]] constexpr bool contains(std::string_view word) const {
+    return find(word) != end();
+  }
+  // The kind of `word`. Throws std::out_of_range when it is no reserved word.
+  [[nodiscard]] constexpr const TokenType& at(std::string_view word) const {
+    const const_iterator entry = find(word);
+    if (entry == end()) {
+      throw std::out_of_range("vor::token::Keywords::at: not a reserved word");
+    }
+    return entry->second;
+  }
 
-}  // namespace detail
+ private:
+  std::array<value_type, kKeywordList.size()> entries_{};
+};
+
+// The reserved words and their kinds: exactly fn, let, if, else, return,
+// true and false.
+inline constexpr KeywordTable Keywords{};
 
 // Returns the kind of `word` if it is a reserved word (exact, case-sensitive,
-// whole-word match), and nothing otherwise. It hashes nothing: one lookup by
-// the word's first byte and length, then at most one comparison.
+// whole-word match), and nothing otherwise: the answer Keywords gives.
 constexpr std::optional<TokenType> LookupKeyword(std::string_view word) {
-  if (word.empty()) {
-    return std::nullopt;
-  }
-  const std::uint8_t candidate =
-      detail::kKeywordCandidates[detail::candidateIndex(
-          static_cast<unsigned char>(word[0]), word.size())];
-  if (candidate != 0 && word == kKeywordList[candidate - 1].text) {
-    return kKeywordList[candidate - 1].type;
+  if (const KeywordTable::const_iterator entry = Keywords.find(word);
+      entry != Keywords.end()) {
+    return entry->second;
   }
   return std::nullopt;
 }
 
-// The reserved words and their kinds, as a map: exactly fn, let, if, else,
-// return, true and false, built from kKeywordList before main runs and never
-// changed afterwards. It gives the answers LookupKeyword gives.
-extern const std::unordered_map<std::string_view, TokenType> Keywords;
-
-}  // namespace token
+}  // namespace vor::token

@@ -1,4 +1,4 @@
-#include "testing/fake_system.hpp"
+#include "tests/support/fake_system.hpp"
 
 #include <unistd.h>
 
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace testing_support {
+namespace vor::testing_support {
 
 sys::SystemCalls FakeSystem::calls() {
   return {
@@ -126,4 +126,4 @@ int FakeSystem::getpwuid_r(uid_t id, passwd* entry, char* buffer,
   return 0;
 }
 
-}  // namespace testing_support
+}  // namespace vor::testing_support

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-namespace testing_support {
+namespace vor::testing_support {
 
 struct RunResult {
   std::string out;
@@ -174,4 +174,4 @@ inline RunResult runProgram(const std::string& program, std::string_view input,
   return run;
 }
 
-}  // namespace testing_support
+}  // namespace vor::testing_support

@@ -1,7 +1,7 @@
 // The lexer and the reference lexer run side by side over one text, call by
-// call: each token, and the record (pos, nextPos, ch) after each call, must
-// be the reference's, over the whole text, past inner 0 bytes too, and for
-// a few calls after the end.
+// call: each token, its offset, and the record (pos, nextPos, ch) after each
+// call, must be the reference's, over the whole text, past inner 0 bytes
+// too, and for a few calls after the end.
 //
 // Inline, so that the lexer is compiled into the caller: a fuzz target's
 // coverage instrumentation then sees it.
@@ -12,15 +12,15 @@
 #include <optional>
 #include <string>
 
-#include "testing/reference.hpp"
+#include "tests/support/reference.hpp"
 #include "vor/lexer/lexer.hpp"
 
-namespace testing_support {
+namespace vor::testing_support {
 
-inline std::string lexerStateOf(std::int64_t pos, std::int64_t nextPos,
-                                unsigned char ch) {
-  return "pos " + std::to_string(pos) + ", nextPos " + std::to_string(nextPos) +
-         ", ch " + std::to_string(ch);
+inline std::string lexerStateOf(std::int64_t offset, std::int64_t pos,
+                                std::int64_t nextPos, unsigned char ch) {
+  return "offset " + std::to_string(offset) + ", pos " + std::to_string(pos) +
+         ", nextPos " + std::to_string(nextPos) + ", ch " + std::to_string(ch);
 }
 
 // Returns how the lexer first departs from the reference over `text`, or
@@ -39,15 +39,18 @@ inline std::optional<std::string> FirstLexerDifference(
     }
     const token::Token expected = reference::NextToken(model);
     const token::Token actual = real.NextToken();
-    if (actual != expected || real.pos != model.pos ||
-        real.nextPos != model.nextPos || real.ch != model.ch) [[unlikely]] {
+    if (actual != expected || real.TokenOffset() != model.tokenOffset ||
+        real.pos() != model.pos || real.nextPos() != model.nextPos ||
+        real.ch() != model.ch) [[unlikely]] {
       return "call " + std::to_string(call) + " over " +
              std::to_string(text.size()) + " bytes \"" +
              reference::Escaped(text.substr(0, 200)) + "\"\n  expected " +
              reference::Describe(expected) + ", " +
-             lexerStateOf(model.pos, model.nextPos, model.ch) +
+             lexerStateOf(model.tokenOffset, model.pos, model.nextPos,
+                          model.ch) +
              "\n  actual   " + reference::Describe(actual) + ", " +
-             lexerStateOf(real.pos, real.nextPos, real.ch);
+             lexerStateOf(real.TokenOffset(), real.pos(), real.nextPos(),
+                          real.ch());
     }
     if (reference::AtTheEnd(model)) {
       ++callsAfterTheEnd;
@@ -56,4 +59,4 @@ inline std::optional<std::string> FirstLexerDifference(
   return std::nullopt;
 }
 
-}  // namespace testing_support
+}  // namespace vor::testing_support

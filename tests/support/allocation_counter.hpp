@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-namespace testing_support {
+namespace vor::testing_support {
 
 std::size_t LiveAllocations();
 
@@ -16,4 +16,4 @@ std::size_t AllocationsMade();
 // runs out, and no other; 0 makes none fail.
 void FailAllocation(std::size_t n);
 
-}  // namespace testing_support
+}  // namespace vor::testing_support

@@ -1,4 +1,4 @@
-#include "allocation_counter.hpp"
+#include "tests/support/allocation_counter.hpp"
 
 #include <atomic>
 #include <cstdlib>
@@ -12,7 +12,7 @@ std::atomic<std::size_t> failAt{0};  // 0: none
 
 }  // namespace
 
-namespace testing_support {
+namespace vor::testing_support {
 
 std::size_t LiveAllocations() { return live.load(); }
 
@@ -20,7 +20,7 @@ std::size_t AllocationsMade() { return made.load(); }
 
 void FailAllocation(std::size_t n) { failAt = n == 0 ? 0 : made + n; }
 
-}  // namespace testing_support
+}  // namespace vor::testing_support
 
 // The array forms and the sized delete forward to these by default. As the
 // standard operator new does, a failed allocation calls the new-handler, or

@@ -14,14 +14,19 @@
 
 #include "vor/token/token.hpp"
 
-namespace reference {
+namespace vor::reference {
 
-// The lexer, one byte at a time, with the same record as the real one.
+// The lexer, one byte at a time, with the same record as the real one,
+// and where the token last returned starts.
 struct Lexer {
   std::string input;
   std::int64_t pos = 0;
   std::int64_t nextPos = 1;
   unsigned char ch = 0;
+  // The index of the first byte not yet consumed: the byte that `ch` holds,
+  // or the text's length once every byte is consumed.
+  std::int64_t unread = 0;
+  std::int64_t tokenOffset = 0;  // where the last token starts, at `unread`
 };
 
 Lexer New(std::string text);
@@ -68,4 +73,4 @@ std::string Escaped(std::string_view text);
 // A token as (type, "literal"), escaped, for reports.
 std::string Describe(const token::Token& tok);
 
-}  // namespace reference
+}  // namespace vor::reference

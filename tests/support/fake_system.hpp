@@ -16,7 +16,7 @@
 
 #include "vor/sys/system_calls.hpp"
 
-namespace testing_support {
+namespace vor::testing_support {
 
 struct FakeSystem {
   // Standard input, and how reads deliver it.
@@ -90,4 +90,4 @@ struct FakeSystem {
   int pollsSinceProgress = 0;  // reset by every read or write that works
 };
 
-}  // namespace testing_support
+}  // namespace vor::testing_support

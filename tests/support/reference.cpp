@@ -1,9 +1,9 @@
-#include "testing/reference.hpp"
+#include "tests/support/reference.hpp"
 
 #include <cstdio>
 #include <utility>
 
-namespace reference {
+namespace vor::reference {
 namespace {
 
 bool endOfFile(const std::string& text, std::int64_t position) {
@@ -13,12 +13,14 @@ bool endOfFile(const std::string& text, std::int64_t position) {
 void nextChar(Lexer& lexer) {
   if (endOfFile(lexer.input, lexer.pos)) {
     lexer.ch = 0;
+    lexer.unread = static_cast<std::int64_t>(lexer.input.size());
     return;
   }
   lexer.ch = static_cast<unsigned char>(
       lexer.input[static_cast<std::size_t>(lexer.nextPos)]);
   lexer.pos = lexer.nextPos;
   lexer.nextPos += 1;
+  lexer.unread = lexer.pos;
 }
 
 unsigned char peekChar(const Lexer& lexer) {
@@ -91,6 +93,7 @@ Lexer New(std::string text) {
 
 token::Token NextToken(Lexer& lexer) {
   skipWhitespace(lexer);
+  lexer.tokenOffset = lexer.unread;
   token::Token tok;
   switch (lexer.ch) {
     case '=':
@@ -250,4 +253,4 @@ std::string Describe(const token::Token& tok) {
   return described;
 }
 
-}  // namespace reference
+}  // namespace vor::reference
