@@ -7,6 +7,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 #include <vor/lexer/lexer.hpp>
 #include <vor/token/token.hpp>
 

@@ -1,15 +1,24 @@
 #!/usr/bin/env bash
 # Builds vor as a library user would get it and checks each way to use it:
-#   - the installed headers, each compiled on its own;
-#   - the example program (examples/count_tokens) built by this folder's
-#     project against an install prefix with find_package, with pkg-config
-#     (through CMake, and by the one-line compiler command of the README),
-#     and with add_subdirectory of the source tree, each time in a project
-#     with its own token/token.hpp and its own targets named token and lexer;
+#   - the headers, installed and in the source tree, each compiled on its
+#     own through a plain -I path under the strictest warnings a user may
+#     set, with g++ and clang, as C++20 and C++2b;
+#   - a parser author's translation unit (parser_unit.cpp), with its own
+#     namespaces token and lexer, a static initialiser that reads the
+#     keyword table, a moved-from lexer and token offsets, under the same
+#     warnings and with the standard library's debug mode;
+#   - that the lexer's state cannot be written from outside;
+#   - the example program (examples/count_tokens) and the parser unit built
+#     by this folder's project against an install prefix with find_package
+#     (components, and the refusal of another major version or an unknown
+#     component), with pkg-config (through CMake, and by the one-line
+#     compiler command of the README), with add_subdirectory of the source
+#     tree, and against the files of the libvor-dev package, each time in a
+#     project with its own token/token.hpp and its own targets named token
+#     and lexer;
 #   - that a parent project that adds vor as a subdirectory and enables
-#     testing gets vor's libraries and nothing else;
-#   - a shared build: SONAMEs with the major version, and an installed vor
-#     that starts, even after its prefix has moved.
+#     testing gets vor's targets and nothing else, and builds nothing of
+#     vor's.
 # Usage: tests/consumer/check.sh [WORK_DIR]
 set -euo pipefail
 source=$(cd "$(dirname "$0")/../.." && pwd)
@@ -45,40 +54,148 @@ build_vor() {
   cmake --install "$build" --prefix "$prefix" >/dev/null
 }
 
-step "static libraries, installed"
+strict=(-Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow
+  -Wold-style-cast -Wcast-qual -Wnon-virtual-dtor -Werror)
+compilers=(g++ clang++)
+standards=(c++20 c++2b)
+
+# build_vor BUILD PREFIX [CMAKE_ARGS...]: the library and the program,
+# installed under PREFIX.
+build_vor() {
+  local build=$1 prefix=$2
+  shift 2
+  cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=Release \
+    -DVOR_BUILD_TESTS=OFF -DVOR_BUILD_BENCHMARKS=OFF "$@" >/dev/null
+  cmake --build "$build" -j "$jobs" >/dev/null
+  cmake --install "$build" --prefix "$prefix" >/dev/null
+}
+
+step "installed"
 prefix=$work/prefix
 build_vor "$work/vor-build" "$prefix"
-pc=$(cd "$prefix" && find . -path '*/pkgconfig/vor.pc' | sed 's|^\./||')
-[[ -n $pc ]] || fail "no vor.pc under $prefix"
-libdir=${pc%/pkgconfig/vor.pc}
+[[ -f $prefix/share/pkgconfig/vor.pc ]] || fail "no share/pkgconfig/vor.pc under $prefix"
+[[ -f $prefix/share/cmake/vor/vorConfig.cmake ]] ||
+  fail "no share/cmake/vor/vorConfig.cmake under $prefix"
+libraries=$(cd "$prefix" && find . \( -name '*.a' -o -name '*.so*' \) | tr '\n' ' ')
+[[ -z $libraries ]] || fail "a header-only library installs library files: $libraries"
+echo "installed: headers, CMake package and vor.pc, and no library file"
 
-step "each installed header compiles on its own, after a token/token.hpp of the user's"
-while IFS= read -r header; do
-  printf '#include <%s>\n' "$header" |
-    c++ -std=c++20 -fsyntax-only -Wall -Wextra -Werror -I "$consumer" \
-      -I "$prefix/include" -x c++ - ||
-    fail "$header does not compile on its own"
-  echo "$header: compiles"
-done < <(cd "$prefix/include" && find vor -name '*.hpp' | sort)
+step "each header compiles on its own, strictly, after a token/token.hpp of the user's"
+# check_headers ROOT: every vor/**/*.hpp under ROOT, through -I ROOT.
+check_headers() {
+  local root=$1 header compiler standard
+  while IFS= read -r header; do
+    for compiler in "${compilers[@]}"; do
+      for standard in "${standards[@]}"; do
+        printf '#include "token/token.hpp"\n#include <%s>\n' "$header" |
+          "$compiler" "-std=$standard" -fsyntax-only "${strict[@]}" \
+            -I "$consumer" -I "$root" -x c++ - ||
+          fail "$header does not compile on its own ($compiler, $standard)"
+      done
+    done
+    echo "$header: compiles ($root)"
+  done < <(cd "$root" && find vor -path 'vor/token/*.hpp' -o -path 'vor/lexer/*.hpp' | sort)
+}
+check_headers "$prefix/include"
+check_headers "$source"
+
+step "a parser's translation unit, strictly and in debug mode"
+# build_parser_unit OUTPUT INCLUDE_ROOT COMPILER STANDARD [FLAGS...]
+build_parser_unit() {
+  local output=$1 root=$2 compiler=$3 standard=$4
+  shift 4
+  "$compiler" "-std=$standard" "${strict[@]}" "$@" -I "$consumer" -I "$root" \
+    "$consumer/parser_unit.cpp" "$consumer/early_keywords.cpp" \
+    "$consumer/lexer/lexer.cpp" "$consumer/token/token.cpp" -o "$output"
+}
+for compiler in "${compilers[@]}"; do
+  for standard in "${standards[@]}"; do
+    build_parser_unit "$work/parser_unit" "$prefix/include" "$compiler" "$standard"
+    "$work/parser_unit" >/dev/null ||
+      fail "the parser unit ($compiler, $standard): $("$work/parser_unit")"
+    "$compiler" "-std=$standard" -fsyntax-only "${strict[@]}" -I "$consumer" \
+      -I "$prefix/include" "$source/examples/count_tokens/count_tokens.cpp" ||
+      fail "count_tokens.cpp ($compiler, $standard)"
+    echo "$compiler, $standard: the parser unit builds and passes, the example builds"
+  done
+done
+build_parser_unit "$work/parser_unit_debug" "$prefix/include" g++ c++20 \
+  -D_GLIBCXX_DEBUG -D_GLIBCXX_DEBUG_PEDANTIC
+"$work/parser_unit_debug" || fail "the parser unit in the standard library's debug mode"
+echo "-D_GLIBCXX_DEBUG: the parser unit passes"
+
+step "the lexer's state cannot be written from outside"
+# expect_rejected WHAT WORD CODE: CODE must not compile, and the compiler
+# must say WORD, so that the failure is the one meant.
+expect_rejected() {
+  local what=$1 word=$2 code=$3 errors
+  if errors=$(printf '#include <vor/lexer/lexer.hpp>\nvoid f() { %s }\n' "$code" |
+    g++ -std=c++20 -fsyntax-only -I "$prefix/include" -x c++ - 2>&1); then
+    fail "$what compiles: $code"
+  fi
+  grep -qi -- "$word" <<<"$errors" || fail "$what fails for another reason: $errors"
+  echo "rejected: $what"
+}
+expect_rejected "writing the position" "private" \
+  'vor::lexer::Lexer lx("x"); lx.pos_ = 3;'
+expect_rejected "assigning to pos()" "lvalue" \
+  'vor::lexer::Lexer lx("x"); lx.pos() = 3;'
+expect_rejected "writing the text" "const" \
+  'vor::lexer::Lexer lx("x"); lx.input().clear();'
+expect_rejected "designated initialisers" "designat\|no matching\|could not convert" \
+  'vor::lexer::Lexer lx{.input_ = "x"}; static_cast<void>(lx);'
+
+input=$'let x = 5;\nlet add = fn(a, b) { a + b };\n'
+expected=$'( 1\n) 1\n+ 1\n, 1\n; 2\n= 2\nFUNCTION 1\nIDENT 6\nINT 1\nLET 2\n{ 1\n} 1'
+# check_count_tokens PROGRAM HOW
+check_count_tokens() {
+  local got
+  got=$(printf '%s' "$input" | "$1")
+  [[ $got == "$expected" ]] || fail "$2: count_tokens printed:"$'\n'"$got"
+  "$(dirname "$1")/parser_unit" >/dev/null || fail "$2: the parser unit failed"
+  echo "$2: count_tokens counts the tokens, and the parser unit passes"
+}
 
 step "find_package"
 cmake -S "$consumer" -B "$work/package" -DVOR_FROM=package \
   -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/package" -j "$jobs" >/dev/null
 check_count_tokens "$work/package/count_tokens" "find_package"
+# expect_package_refused WHAT MESSAGE ARGUMENTS: find_package(vor ARGUMENTS)
+# must fail and say MESSAGE.
+expect_package_refused() {
+  local what=$1 message=$2 arguments=$3 project=$work/refused output
+  mkdir -p "$project"
+  printf 'cmake_minimum_required(VERSION 3.21)\nproject(refused NONE)\nfind_package(vor %s)\n' \
+    "$arguments" >"$project/CMakeLists.txt"
+  if output=$(cmake -S "$project" -B "$project/build" -DCMAKE_PREFIX_PATH="$prefix" 2>&1); then
+    fail "find_package(vor $arguments) succeeds"
+  fi
+  grep -q -- "$message" <<<"$(tr -s ' \n' ' ' <<<"$output")" ||
+    fail "find_package(vor $arguments) fails without saying \"$message\": $output"
+  rm -rf "$project"
+  echo "find_package: $what is refused, and says so"
+}
+expect_package_refused "version 1.1" "version: 2.0.0" "1.1 CONFIG REQUIRED"
+expect_package_refused "an unknown component" \
+  "vor has no component parser; its components are token, lexer" \
+  "2 CONFIG REQUIRED COMPONENTS lexer parser"
 
 step "pkg-config"
-export PKG_CONFIG_PATH=$prefix/$libdir/pkgconfig
+export PKG_CONFIG_PATH=$prefix/share/pkgconfig
 [[ $(pkg-config --variable=prefix vor) == "$prefix" ]] ||
   fail "vor.pc names the prefix $(pkg-config --variable=prefix vor)"
-[[ $(pkg-config --modversion vor) == 1.1.* ]] || fail "vor.pc's version"
+[[ $(pkg-config --modversion vor) == 2.* ]] || fail "vor.pc's version"
+[[ -z $(pkg-config --libs vor) ]] || fail "vor.pc names libraries: $(pkg-config --libs vor)"
 cmake -S "$consumer" -B "$work/pkg-config" -DVOR_FROM=pkg-config >/dev/null
 cmake --build "$work/pkg-config" -j "$jobs" >/dev/null
 check_count_tokens "$work/pkg-config/count_tokens" "pkg-config, through CMake"
+mkdir -p "$work/one-command"
 # shellcheck disable=SC2046  # the flags are words
 c++ -std=c++20 -I "$consumer" "$source/examples/count_tokens/count_tokens.cpp" \
-  $(pkg-config --cflags --libs vor) -o "$work/count_tokens"
-check_count_tokens "$work/count_tokens" "pkg-config, by one compiler command"
+  $(pkg-config --cflags --libs vor) -o "$work/one-command/count_tokens"
+cp "$work/parser_unit" "$work/one-command/parser_unit"
+check_count_tokens "$work/one-command/count_tokens" "pkg-config, by one compiler command"
 unset PKG_CONFIG_PATH
 
 step "add_subdirectory"
@@ -90,12 +207,10 @@ check_count_tokens "$sub/count_tokens" "add_subdirectory"
 tests=$(ctest --test-dir "$sub" -N | sed -n 's/^ *Test *#[0-9]*: //p')
 [[ $tests == own_tokens ]] || fail "the parent's tests are: $tests"
 echo "add_subdirectory: the parent sees its own test alone"
-built=$(find "$sub/vor" -type f -perm -u+x | sed "s|^$sub/vor/||" | sort)
-[[ -z $built ]] || fail "vor built programs in the parent: $built"
-archives=$(cd "$sub/vor" && find . -name '*.a' | sed 's|^\./||' | sort | tr '\n' ' ')
-[[ $archives == "libvor_lexer.a libvor_token.a " ]] ||
-  fail "vor built these libraries in the parent: $archives"
-echo "add_subdirectory: vor builds libvor_lexer.a and libvor_token.a, nothing else"
+built=$(find "$sub/vor" -type f \( -perm -u+x -o -name '*.a' -o -name '*.so*' -o -name '*.o' \) |
+  sed "s|^$sub/vor/||" | sort)
+[[ -z $built ]] || fail "vor built these in the parent: $built"
+echo "add_subdirectory: vor builds nothing of its own"
 build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$sub/CMakeCache.txt")
 [[ -z $build_type ]] || fail "CMAKE_BUILD_TYPE was set to $build_type"
 grep -q '^set(CPACK_PACKAGE_NAME "consumer")' "$sub/CPackConfig.cmake" ||
@@ -106,25 +221,16 @@ installed=$(cd "$work/parent-prefix" && find . -type f | sort | tr '\n' ' ')
   fail "the parent's install installs: $installed"
 echo "add_subdirectory: the build type, the package and the install are the parent's"
 
-step "shared libraries"
-shared=$work/shared-prefix
-build_vor "$work/vor-shared" "$shared" -DBUILD_SHARED_LIBS=ON
-for library in vor_token vor_lexer; do
-  soname=$(readelf -d "$shared/$libdir/lib$library.so" |
-    sed -n 's/.*(SONAME) *Library soname: \[\(.*\)\]/\1/p')
-  [[ $soname == "lib$library.so.1" ]] || fail "lib$library.so's SONAME: $soname"
-  echo "lib$library.so: SONAME $soname"
-done
-session=$(printf 'let x = 5;\n' | "$shared/bin/vor" | tail -c 22)
-[[ $session == $'{Type:; Literal:;}\n=> ' ]] || fail "the installed vor wrote: $session"
-mv "$shared" "$work/moved-prefix"
-session=$(printf 'x\n' | "$work/moved-prefix/bin/vor" | tail -c 26)
-[[ $session == $'{Type:IDENT Literal:x}\n=> ' ]] || fail "the moved vor wrote: $session"
-echo "shared: the installed vor runs, also from a moved prefix"
-cmake -S "$consumer" -B "$work/package-shared" -DVOR_FROM=package \
-  -DCMAKE_PREFIX_PATH="$work/moved-prefix" >/dev/null
-cmake --build "$work/package-shared" -j "$jobs" >/dev/null
-check_count_tokens "$work/package-shared/count_tokens" "find_package, shared"
+step "the libvor-dev package's files"
+(cd "$work/vor-build" && rm -f ./*.deb && cpack -G DEB >/dev/null)
+deb=$(find "$work/vor-build" -maxdepth 1 -name 'libvor-dev_*_all.deb')
+[[ -n $deb ]] || fail "cpack made no libvor-dev_*_all.deb"
+dpkg-deb -x "$deb" "$work/deb"
+cmake -S "$consumer" -B "$work/from-deb" -DVOR_FROM=package \
+  -DCMAKE_PREFIX_PATH="$work/deb/usr" >/dev/null
+cmake --build "$work/from-deb" -j "$jobs" >/dev/null
+check_count_tokens "$work/from-deb/count_tokens" "$(basename "$deb"), by find_package"
+check_headers "$work/deb/usr/include"
 
 echo
 echo "consumer check: all passed"

@@ -1,3 +1,3 @@
 #include "lexer/lexer.hpp"
 
-int main() { return consumer::Lex().id == 1 ? 0 : 1; }
+int main() { return lexer::Lexer{}.Next().id == 1 ? 0 : 1; }

@@ -71,8 +71,8 @@ inline constexpr SingleByteTypes kSingleByteTypes = makeSingleByteTypes();
 constexpr std::array<ByteClass, 256> makeByteClasses() {
   std::array<ByteClass, 256> classes{};
   classes[0] = ByteClass::kEnd;
-  for (const unsigned char c : std::string_view(" \t\n\r")) {
-    classes[c] = ByteClass::kWhitespace;
+  for (const char c : std::string_view(" \t\n\r")) {
+    classes[static_cast<unsigned char>(c)] = ByteClass::kWhitespace;
   }
   for (unsigned char c = 'a'; c <= 'z'; ++c) {
     classes[c] = ByteClass::kLetter;

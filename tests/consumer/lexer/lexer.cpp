@@ -1,7 +1,7 @@
 #include "lexer/lexer.hpp"
 
-namespace consumer {
+namespace lexer {
 
-Token Lex() { return {TokenCount()}; }
+Token Lexer::Next() { return {token::TokenCount()}; }
 
-}  // namespace consumer
+}  // namespace lexer

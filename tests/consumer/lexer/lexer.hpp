@@ -1,10 +1,17 @@
-// The consumer's own lexer header, at the path of vor's.
+// The consumer's own lexer header, at the path of vor's, with a lexer and a
+// token of its own in a namespace named as vor's package.
 #pragma once
 
 #include "token/token.hpp"
 
-namespace consumer {
+namespace lexer {
 
-Token Lex();
+struct Token {
+  int id;
+};
 
-}  // namespace consumer
+struct Lexer {
+  Token Next();
+};
+
+}  // namespace lexer

@@ -1,7 +1,7 @@
 #include "token/token.hpp"
 
-namespace consumer {
+namespace token {
 
 int TokenCount() { return 1; }
 
-}  // namespace consumer
+}  // namespace token
