@@ -3,4 +3,7 @@
 #include "vor/entry/entry.hpp"
 #include "vor/sys/system_calls.hpp"
 
-int main() { return vor::RunProgram(vor::sys::RealSystemCalls()); }
+int main() {
+  vor::SetProcessRules();
+  return vor::RunProgram(vor::sys::RealSystemCalls());
+}

@@ -7,7 +7,10 @@
 #include <signal.h>
 
 #include <cerrno>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/allocation_counter.hpp"
 #include "tests/support/fake_system.hpp"
@@ -166,6 +169,28 @@ INSTANTIATE_TEST_SUITE_P(
       return info.param.name;
     });
 
+// A closed standard stream that cannot be kept closed (no /dev/null to put
+// in its place) would let a file that the account lookup opens take its
+// number, so the run stops before the lookup, reading and writing nothing
+// but the report, on standard error when that is open.
+TEST(Faults, StopsBeforeTheLookupWhenAClosedStreamCannotBeReserved) {
+  const std::string cannot = " is closed, and /dev/null cannot be opened in "
+                             "its place: No such file or directory\n";
+  const std::vector<std::pair<std::set<int>, std::string>> cases = {
+      {{0}, "vor: standard input" + cannot},
+      {{1}, "vor: standard output" + cannot},
+      {{2}, ""},
+      {{1, 2}, ""}};
+  for (const auto& [closed, err] : cases) {
+    FakeSystem system{.input = "a\n", .closed = closed, .openError = ENOENT};
+    EXPECT_EQ(vor::RunProgram(system.calls()), 1) << *closed.begin();
+    EXPECT_EQ(system.err(), err);
+    EXPECT_EQ(system.out(), "");
+    EXPECT_EQ(system.readAttempts, 0);
+    EXPECT_TRUE(system.bufferSizes.empty()) << "the account was looked up";
+  }
+}
+
 TEST(Greeting, InsertsTheLoginNameUnchanged) {
   EXPECT_EQ(vor::Greeting("guest"),
             "Hello guest! This is the best programming language (it's the vor "
@@ -198,8 +223,12 @@ TEST(FaultsDeathTest, RunningOutOfMemoryAnywhereEndsTheRunWithAReport) {
   const std::size_t allocations = runFailing(0);
   ASSERT_GT(allocations, 5U);
   for (std::size_t n = 1; n <= allocations; ++n) {
-    EXPECT_EXIT(runFailing(n), testing::ExitedWithCode(1),
-                "^vor: memory exhausted\n$")
+    EXPECT_EXIT(
+        {
+          vor::SetProcessRules();
+          runFailing(n);
+        },
+        testing::ExitedWithCode(1), "^vor: memory exhausted\n$")
         << "allocation " << n;
   }
 }

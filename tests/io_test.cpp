@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -240,9 +241,25 @@ TEST(ReserveStandardDescriptors, OpensEachClosedStreamTheOtherWay) {
         {"/dev/null", O_RDONLY}}}};
   for (const auto& [closed, opened] : cases) {
     FakeSystem fake{.closed = closed};
-    sys::ReserveStandardDescriptors(fake.calls());
+    EXPECT_FALSE(sys::ReserveStandardDescriptors(fake.calls()).has_value());
     EXPECT_EQ(fake.opened, opened) << closed.size() << " closed";
     EXPECT_TRUE(fake.closed.empty());
+  }
+}
+
+// Where /dev/null cannot be opened, the first closed descriptor is
+// reported, and nothing more is opened: it would take that number.
+TEST(ReserveStandardDescriptors, ReportsTheFirstThatCannotBeReserved) {
+  const std::vector<std::pair<std::set<int>, int>> cases = {
+      {{0}, 0}, {{1}, 1}, {{2}, 2}, {{1, 2}, 1}, {{0, 1, 2}, 0}};
+  for (const auto& [closed, first] : cases) {
+    FakeSystem fake{.closed = closed, .openError = ENOENT};
+    const std::optional<sys::ReserveFailure> failure =
+        sys::ReserveStandardDescriptors(fake.calls());
+    ASSERT_TRUE(failure.has_value()) << closed.size() << " closed";
+    EXPECT_EQ(failure->fd, first);
+    EXPECT_EQ(failure->error, ENOENT);
+    EXPECT_EQ(fake.opened.size(), 1U);
   }
 }
 

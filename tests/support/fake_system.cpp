@@ -47,6 +47,10 @@ ssize_t FakeSystem::read(void* buffer, std::size_t count) {
 }
 
 ssize_t FakeSystem::write(int fd, const void* buffer, std::size_t count) {
+  if (closed.contains(fd)) {
+    errno = EBADF;
+    return -1;
+  }
   const int attempt = writeAttempts++;
   if (attempt < writesWouldBlock ||
       (writeHiccup != 0 && (attempt - writesWouldBlock) % 2 == 0)) {
@@ -90,8 +94,8 @@ int FakeSystem::fstat(int fd, struct stat* status) const {
 
 int FakeSystem::open(const char* path, int flags) {
   opened.emplace_back(path, flags);
-  if (closed.empty()) {
-    errno = EMFILE;
+  if (openError != 0 || closed.empty()) {
+    errno = openError != 0 ? openError : EMFILE;
     return -1;
   }
   const int fd = *closed.begin();

@@ -45,10 +45,11 @@ struct FakeSystem {
   // What poll reports; 0 reports the descriptor ready for what was asked.
   short pollRevents = 0;
 
-  // Descriptors that are closed: fstat fails with EBADF, and open hands
-  // out the lowest of them. Every open descriptor is a pipe, never a file
-  // that could be both input and output.
+  // Descriptors that are closed: fstat and write fail with EBADF, and open
+  // hands out the lowest of them. Every open descriptor is a pipe, never a
+  // file that could be both input and output.
   std::set<int> closed{};
+  int openError = 0;  // the errno of every open, which fails, unless 0
 
   // The process's real user id, and the account database.
   uid_t uid = 1000;

@@ -1,5 +1,8 @@
-// Every text the user reads, and every exit status, is decided here; the
-// packages it calls report their failures as values.
+// The program behind main(): it composes the packages, which report their
+// failures as values, and words every failure the user reads on standard
+// error and the status the process exits with. (The texts of a normal
+// session are their packages' own: the greeting and the banner in
+// entry.hpp, the prompt and the token lines in vor/repl.)
 #include "vor/entry/entry.hpp"
 
 #include <cerrno>
@@ -72,6 +75,17 @@ void reportFailure(const sys::SystemCalls& calls, const std::string& problem) {
   sys::WriteAll(calls, sys::kStandardError, "vor: " + problem + "\n");
 }
 
+std::string streamName(int fd) {
+  switch (fd) {
+    case sys::kStandardInput:
+      return "standard input";
+    case sys::kStandardOutput:
+      return "standard output";
+    default:
+      return "standard error";
+  }
+}
+
 // The failure that ends a run stopped by `stop`, or nothing when the whole
 // input was read and every output written.
 std::optional<std::string> problemOf(repl::Stop stop) {
@@ -102,11 +116,22 @@ repl::Stop greetAndRun(const sys::SystemCalls& calls,
 
 }  // namespace
 
-int RunProgram(const sys::SystemCalls& calls) {
-  sys::ReserveStandardDescriptors(calls);
+void SetProcessRules() {
   std::set_new_handler(exitOutOfMemory);
   sys::RestoreBrokenPipeSignal();
+}
 
+int RunProgram(const sys::SystemCalls& calls) {
+  if (const std::optional<sys::ReserveFailure> failure =
+          sys::ReserveStandardDescriptors(calls)) {
+    // Standard error may be the stream that is closed; then this writes
+    // nothing.
+    reportFailure(calls, streamName(failure->fd) +
+                             " is closed, and /dev/null cannot be opened in "
+                             "its place: " +
+                             sys::ErrorText(failure->error));
+    return kExitFailure;
+  }
   if (sys::InputIsOutput(calls, sys::kStandardInput, sys::kStandardOutput)) {
     reportFailure(calls, "input file is output file");
     return kExitFailure;

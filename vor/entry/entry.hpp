@@ -22,20 +22,23 @@ inline std::string Greeting(std::string_view loginName) {
   return greeting;
 }
 
+// Sets the rules the whole process keeps, once, where it starts: a broken
+// pipe kills the process by SIGPIPE instead of returning an error, even
+// when it was started with the signal ignored or blocked; and running out
+// of memory anywhere ends it at once with "vor: memory exhausted" and
+// status 1, written through the real write call, the only one a failed
+// allocation can still reach.
+void SetProcessRules();
+
 // Greets the user that `calls` says the process runs as (its real user
 // id) by login name, prints the banner and runs the loop over standard
 // input. Returns the exit status: 0 once all input was read and all output
 // written; 1 after an over-long line, a read failure or a write failure,
-// and before anything is written when standard input is standard output's
-// file, each reported on standard error; 2 after a failed account lookup,
-// reported with a trace.
-//
-// First it sets the rules the whole process keeps: the standard
-// descriptors are kept open (sys::ReserveStandardDescriptors); a broken
-// pipe kills the process by SIGPIPE instead of returning; and running out
-// of memory anywhere ends it at once with "vor: memory exhausted" and
-// status 1, written through the real write call, the only one a failed
-// allocation can still reach.
+// and before anything is read or written when standard input is standard
+// output's file or when a closed standard stream cannot be kept closed
+// (sys::ReserveStandardDescriptors), each reported on standard error; 2
+// after a failed account lookup, reported with a trace. A broken pipe
+// kills the process by SIGPIPE.
 int RunProgram(const sys::SystemCalls& calls);
 
 }  // namespace vor

@@ -44,15 +44,19 @@ int retryAfter(const SystemCalls& calls, Waits& waits, int error) {
 
 }  // namespace
 
-void ReserveStandardDescriptors(const SystemCalls& calls) {
+std::optional<ReserveFailure> ReserveStandardDescriptors(
+    const SystemCalls& calls) {
   // Checked in ascending order, each closed one gets the lowest free number,
   // which is its own.
   for (const int fd : {kStandardInput, kStandardOutput, kStandardError}) {
     struct stat status {};
-    if (calls.fstat(fd, &status) != 0 && errno == EBADF) {
-      calls.open("/dev/null", fd == kStandardInput ? O_WRONLY : O_RDONLY);
+    if (calls.fstat(fd, &status) != 0 && errno == EBADF &&
+        calls.open("/dev/null", fd == kStandardInput ? O_WRONLY : O_RDONLY) <
+            0) {
+      return ReserveFailure{.fd = fd, .error = errno};
     }
   }
+  return std::nullopt;
 }
 
 Transfer ReadSome(const SystemCalls& calls, int fd, std::span<char> buffer) {

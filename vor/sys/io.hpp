@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,13 +20,22 @@ inline constexpr int kStandardInput = STDIN_FILENO;
 inline constexpr int kStandardOutput = STDOUT_FILENO;
 inline constexpr int kStandardError = STDERR_FILENO;
 
+// A standard descriptor that was closed and could not be reserved.
+struct ReserveFailure {
+  int fd = 0;
+  int error = 0;  // the errno of the open that failed
+};
+
 // Makes sure that descriptors 0, 1 and 2 are open, so that no file or
 // socket that a library opens later (the account lookup opens both) can
 // take the number of a closed standard stream and receive the program's
 // output. A closed stream is opened on /dev/null in the direction the
 // program does not use it, so that using it still fails with EBADF, as it
-// did while it was closed.
-void ReserveStandardDescriptors(const SystemCalls& calls);
+// did while it was closed. Returns the first closed descriptor that could
+// not be opened so (a chroot without /dev/null), and then stops: opening
+// anything after it would take its number.
+std::optional<ReserveFailure> ReserveStandardDescriptors(
+    const SystemCalls& calls);
 
 // What a read or a write moved: `bytes` (for a read, 0 with `error` 0 is the
 // end of input), or the errno of the failure in `error`.
