@@ -123,6 +123,20 @@ INSTANTIATE_TEST_SUITE_P(
                  .err = "panic: user: unknown userid 4242\n\n",
                  .status = 2,
                  .writes = 0},
+        // A user id is unsigned: one of 2^31 or more is no negative number.
+        Scenario{.name = "UnknownUserWithALargeId",
+                 .system = {.uid = 3000000000U},
+                 .out = "",
+                 .err = "panic: user: unknown userid 3000000000\n\n",
+                 .status = 2,
+                 .writes = 0},
+        Scenario{.name = "LookupDeniedForTheLargestId",
+                 .system = {.uid = 4294967294U, .lookupError = EACCES},
+                 .out = "",
+                 .err = "panic: user: lookup userid 4294967294: permission "
+                        "denied\n\n",
+                 .status = 2,
+                 .writes = 0},
         Scenario{
             .name = "LookupDenied",
             .system = {.lookupError = EACCES},

@@ -183,6 +183,26 @@ TEST_P(HangUps, LetATransferThatProgressesThrough) {
   EXPECT_EQ(sys::WriteAll(writer.calls(), STDOUT_FILENO, "hello\n"), EIO);
 }
 
+// The bound as the documents state it, written out rather than taken from
+// the constant: 16 calls that say "try again" after a hang-up are let
+// through, and the 17th fails the transfer, for reads and writes alike.
+TEST_P(HangUps, FailTheSeventeenthCallWithoutProgress) {
+  for (const auto& [wouldBlock, error] :
+       {std::pair{16, 0}, std::pair{17, EIO}}) {
+    FakeSystem writer{.writesWouldBlock = wouldBlock,
+                      .pollRevents = GetParam().revents};
+    EXPECT_EQ(sys::WriteAll(writer.calls(), STDOUT_FILENO, "hello\n"), error)
+        << wouldBlock << " calls say EAGAIN";
+
+    FakeSystem reader{.input = "abc",
+                      .readsWouldBlock = wouldBlock,
+                      .pollRevents = GetParam().revents};
+    char buffer[8];
+    EXPECT_EQ(sys::ReadSome(reader.calls(), 0, buffer).error, error)
+        << wouldBlock << " calls say EAGAIN";
+  }
+}
+
 // Every byte moved starts the count again: a long write that moves one
 // byte between hang-up reports goes through.
 TEST_P(HangUps, CountOnlyCallsInARowWithoutProgress) {

@@ -231,9 +231,13 @@ TEST(Program, PanicsWhenTheRealUserHasNoAccount) {
     const std::string head =
         "panic: user: unknown userid " + std::to_string(uid) + "\n\n";
     EXPECT_EQ(result.err.substr(0, head.size()), head) << name << result.err;
-    // The trace follows: at least one line naming a call.
+    // The trace follows, a call a line, named as C++ spells them.
     ASSERT_GT(result.err.size(), head.size() + 1) << name;
     EXPECT_EQ(result.err.back(), '\n') << name;
+    EXPECT_NE(result.err.find("(vor::RunProgram(vor::sys::SystemCalls const&)+"),
+              std::string::npos)
+        << name << result.err;
+    EXPECT_EQ(result.err.find("(_Z"), std::string::npos) << name << result.err;
   }
   unlink(program.c_str());
   rmdir(program.substr(0, program.rfind('/')).c_str());

@@ -29,6 +29,25 @@ TEST(FormatTokenLine, WritesTheFieldsByNameWithBytesUnchanged) {
   EXPECT_EQ(tokenLine("ILLEGAL", "\x1b"), "{Type:ILLEGAL Literal:\x1b}\n");
 }
 
+// The longest token line any line can make is that of a word of 65,535
+// letters: 6 + 5 + 9 + 65535 + 2 bytes. The loop formats each line in a
+// buffer of kLongestTokenLineBytes, which must hold it and every other
+// kind's longest line, and writes it whole. (Written out, so that a buffer
+// a few bytes short fails here in every build, not only under valgrind.)
+TEST(FormatTokenLine, TheLoopsBufferHoldsTheLongestTokenLine) {
+  const std::string word(65535, 'w');
+  EXPECT_EQ(repl::TokenLineBytes({token::kIdent, word}), 65557U);
+  EXPECT_GE(repl::kLongestTokenLineBytes, 65557U);
+  for (const token::TokenType type : token::kTypes) {
+    EXPECT_LE(repl::TokenLineBytes({type, word}),
+              repl::kLongestTokenLineBytes)
+        << type;
+  }
+  FakeSystem fake{.input = word + "\n"};
+  repl::Start(0, fake.calls());
+  EXPECT_EQ(fake.out(), "=> " + tokenLine("IDENT", word) + "=> ");
+}
+
 struct SessionCase {
   std::string name;
   std::string input;

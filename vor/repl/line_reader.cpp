@@ -18,6 +18,18 @@ std::string_view withoutFinalCarriageReturn(std::string_view text) {
   return text;
 }
 
+// The buffer grows by doubling, and stops once it has reached the largest
+// size; that size is exactly kMaxBufferBytes, and never passed, only if
+// doubling the first size reaches it.
+constexpr bool doublingReaches(std::size_t size, std::size_t target) {
+  while (size < target) {
+    size *= 2;
+  }
+  return size == target;
+}
+static_assert(doublingReaches(kInitialBufferBytes, kMaxBufferBytes),
+              "the largest buffer must be the first one doubled");
+
 // Makes room after the buffered bytes: moves the unread bytes to the front,
 // then doubles the buffer if they still fill it. Returns false when the
 // buffer is already at its limit and full, that is, the line is too long.

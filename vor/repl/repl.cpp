@@ -1,6 +1,5 @@
 #include "vor/repl/repl.hpp"
 
-#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -12,26 +11,6 @@
 namespace vor::repl {
 namespace {
 
-constexpr std::string_view kLineOpen = "{Type:";
-constexpr std::string_view kLineMiddle = " Literal:";
-constexpr std::string_view kLineClose = "}\n";
-
-constexpr std::size_t longestType() {
-  std::size_t longest = 0;
-  for (const token::TokenType type : token::kTypes) {
-    longest = std::max(longest, type.size());
-  }
-  return longest;
-}
-
-// A literal is the token's bytes of the line, or two bytes for one byte
-// from 128 up, so none is longer than the longest line, which holds two
-// bytes at least.
-static_assert(kMaxLineBytes >= 2);
-constexpr std::size_t kLongestTokenLine = kLineOpen.size() + longestType() +
-                                          kLineMiddle.size() + kMaxLineBytes +
-                                          kLineClose.size();
-
 char* put(char* at, std::string_view bytes) {
   std::memcpy(at, bytes.data(), bytes.size());
   return at + bytes.size();
@@ -40,16 +19,16 @@ char* put(char* at, std::string_view bytes) {
 }  // namespace
 
 std::size_t TokenLineBytes(const token::Token& tok) {
-  return kLineOpen.size() + tok.Type.size() + kLineMiddle.size() +
-         tok.Literal.size() + kLineClose.size();
+  return kTokenLineOpen.size() + tok.Type.size() + kTokenLineMiddle.size() +
+         tok.Literal.size() + kTokenLineClose.size();
 }
 
 std::size_t FormatTokenLine(const token::Token& tok, char* line) {
-  char* at = put(line, kLineOpen);
+  char* at = put(line, kTokenLineOpen);
   at = put(at, tok.Type);
-  at = put(at, kLineMiddle);
+  at = put(at, kTokenLineMiddle);
   at = put(at, tok.Literal);
-  at = put(at, kLineClose);
+  at = put(at, kTokenLineClose);
   return static_cast<std::size_t>(at - line);
 }
 
@@ -57,7 +36,7 @@ Stop Start(int input, const sys::SystemCalls& calls) {
   LineReader reader = NewLineReader(input, calls);
   // Room for the longest token line that a line the reader hands out can
   // make, so that every token line of the run is formatted here.
-  std::vector<char> tokenLine(kLongestTokenLine);
+  std::vector<char> tokenLine(kLongestTokenLineBytes);
   for (;;) {
     if (const int error = sys::WriteAll(calls, sys::kStandardOutput, kPrompt)) {
       return {.reason = StopReason::kWriteFailed, .error = error};

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "vor/repl/line_reader.hpp"
 #include "vor/repl/stop.hpp"
 #include "vor/sys/system_calls.hpp"
 #include "vor/token/token.hpp"
@@ -12,6 +13,29 @@
 namespace vor::repl {
 
 inline constexpr std::string_view kPrompt = "=> ";
+
+// A token line is {Type:T Literal:L} and a line feed, with the bytes of both
+// strings exactly as they are.
+inline constexpr std::string_view kTokenLineOpen = "{Type:";
+inline constexpr std::string_view kTokenLineMiddle = " Literal:";
+inline constexpr std::string_view kTokenLineClose = "}\n";
+
+constexpr std::size_t longestTokenType() {
+  std::size_t longest = 0;
+  for (const token::TokenType type : token::kTypes) {
+    longest = type.size() > longest ? type.size() : longest;
+  }
+  return longest;
+}
+
+// Room for the longest token line that a line the reader hands out can
+// make: the buffer Start formats every token line in. A literal is the
+// token's bytes of the line, or two bytes for one byte from 128 up, so none
+// is longer than the longest line, which holds two bytes at least.
+static_assert(kMaxLineBytes >= 2);
+inline constexpr std::size_t kLongestTokenLineBytes =
+    kTokenLineOpen.size() + longestTokenType() + kTokenLineMiddle.size() +
+    kMaxLineBytes + kTokenLineClose.size();
 
 // The length of `tok`'s token line: {Type:T Literal:L} and a line feed.
 std::size_t TokenLineBytes(const token::Token& tok);
