@@ -8,19 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/random.hpp"
+
 namespace vor::bench {
 
-class Random {
- public:
-  std::uint32_t below(std::uint32_t bound) {
-    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<std::uint32_t>(state_ >> 33) % bound;
-  }
-  bool chance(std::uint32_t percent) { return below(100) < percent; }
-
- private:
-  std::uint64_t state_ = 0x853C49E6748FEA9BULL;
-};
+using testing_support::Random;
 
 inline void appendIdentifier(std::string& out, Random& random) {
   static constexpr std::string_view kLetters =

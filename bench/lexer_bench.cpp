@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "corpus.hpp"
+#include "tests/support/reference.hpp"
 #include "vor/lexer/lexer.hpp"
 
 namespace vor {
@@ -49,12 +50,13 @@ std::uint8_t kindIndex(token::TokenType type) {
 
 Corpus makeCorpus(std::string name, std::string text) {
   Corpus corpus{.name = std::move(name), .text = std::move(text)};
-  std::string_view rest(corpus.text);
-  while (!rest.empty()) {
-    const std::size_t lf = rest.find('\n');
-    const std::size_t end = lf == std::string_view::npos ? rest.size() : lf;
-    corpus.lines.push_back(rest.substr(0, end));
-    rest.remove_prefix(std::min(rest.size(), end + 1));
+  // The lines as the program's line reader hands them out.
+  reference::LineSplitter splitter{.bytes = corpus.text};
+  for (reference::NextLine line = reference::TakeLine(splitter);
+       line.kind == reference::NextLine::Kind::kLine;
+       line = reference::TakeLine(splitter)) {
+    corpus.lines.push_back(std::string_view(corpus.text)
+                               .substr(line.start, line.text.size()));
   }
   corpus.kinds.reserve(corpus.text.size());
   corpus.literalEnds.reserve(corpus.text.size());

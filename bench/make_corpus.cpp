@@ -1,6 +1,7 @@
-// make_corpus BYTES CORPUS WRITES: writes a program corpus of about BYTES
-// bytes to CORPUS, and to WRITES the exact sequence of writes that vor makes
-// for it (each a 4-byte native-endian length, then the bytes).
+// make_corpus BYTES CORPUS [WRITES]: writes a program corpus of about BYTES
+// bytes to CORPUS and, when WRITES is given, the exact sequence of writes
+// that vor makes for it there (each a 4-byte native-endian length, then the
+// bytes), as the reference session of the tests has them.
 
 #include <unistd.h>
 
@@ -11,10 +12,9 @@
 #include <string_view>
 
 #include "corpus.hpp"
-#include "vor/entry/entry.hpp"
-#include "vor/lexer/lexer.hpp"
-#include "vor/repl/repl.hpp"
+#include "tests/support/reference.hpp"
 #include "vor/sys/account.hpp"
+#include "vor/sys/system_calls.hpp"
 
 namespace vor {
 namespace {
@@ -26,33 +26,26 @@ void record(std::ofstream& out, std::string_view bytes) {
 }
 
 int run(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: make_corpus BYTES CORPUS WRITES\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: make_corpus BYTES CORPUS [WRITES]\n");
     return 2;
   }
   const std::string corpus = bench::programCorpus(std::stoull(argv[1]));
   std::ofstream(argv[2], std::ios::binary) << corpus;
+  if (argc == 3) {
+    return 0;
+  }
 
   const sys::SystemCalls calls = sys::RealSystemCalls();
   const sys::LoginName login = sys::LookupLoginName(calls.getuid(), calls);
+  const reference::Session session =
+      reference::ExpectedSession(login.name, corpus);
   std::ofstream writes(argv[3], std::ios::binary);
-  record(writes, vor::Greeting(login.name));
-  record(writes, vor::kBanner);
-  std::string_view rest(corpus);
-  std::string line;
-  while (!rest.empty()) {
-    record(writes, repl::kPrompt);
-    const std::size_t lf = rest.find('\n');
-    lexer::Lexer lexer = lexer::New(std::string(rest.substr(0, lf)));
-    rest.remove_prefix(lf == std::string_view::npos ? rest.size() : lf + 1);
-    for (token::Token tok = lexer.NextToken(); tok.Type != token::kEndOfFile;
-         tok = lexer.NextToken()) {
-      line.resize(repl::TokenLineBytes(tok));
-      repl::FormatTokenLine(tok, line.data());
-      record(writes, line);
-    }
+  std::size_t begin = 0;
+  for (const std::size_t end : session.writeEnds) {
+    record(writes, std::string_view(session.out).substr(begin, end - begin));
+    begin = end;
   }
-  record(writes, repl::kPrompt);
   return writes ? 0 : 1;
 }
 

@@ -5,12 +5,13 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstring>
+#include <string>
 #include <vector>
 
+#include "tests/support/reference.hpp"
+
 int main() {
-  long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+  const long size = sysconf(_SC_GETPW_R_SIZE_MAX);
   std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 1024);
   passwd entry{};
   passwd* found = nullptr;
@@ -18,14 +19,11 @@ int main() {
       found == nullptr) {
     return 2;
   }
-  char greeting[512];
-  const int length = std::snprintf(
-      greeting, sizeof greeting,
-      "Hello %s! This is the best programming language (it's the vor so of "
-      "course it's the best)\n",
-      found->pw_name);
-  if (write(STDOUT_FILENO, greeting, static_cast<std::size_t>(length)) < 0 ||
-      write(STDOUT_FILENO, "WRITE\nCOMMANDS\nNOW\n", 19) < 0 ||
+  const std::string greeting = vor::reference::ExpectedGreeting(found->pw_name);
+  const std::string banner =
+      vor::reference::ExpectedOpening(found->pw_name).substr(greeting.size());
+  if (write(STDOUT_FILENO, greeting.data(), greeting.size()) < 0 ||
+      write(STDOUT_FILENO, banner.data(), banner.size()) < 0 ||
       write(STDOUT_FILENO, "=> ", 3) < 0) {
     return 1;
   }

@@ -9,11 +9,13 @@
 #include <cerrno>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "tests/support/allocation_counter.hpp"
 #include "tests/support/fake_system.hpp"
+#include "tests/support/reference.hpp"
 #include "vor/sys/system_calls.hpp"
 
 namespace vor {
@@ -21,9 +23,7 @@ namespace {
 
 using testing_support::FakeSystem;
 
-const std::string kOpening =
-    "Hello guest! This is the best programming language (it's the vor so of "
-    "course it's the best)\nWRITE\nCOMMANDS\nNOW\n";
+const std::string kOpening = reference::ExpectedOpening("guest");
 
 struct Scenario {
   std::string name;
@@ -206,12 +206,11 @@ TEST(Faults, StopsBeforeTheLookupWhenAClosedStreamCannotBeReserved) {
 }
 
 TEST(Greeting, InsertsTheLoginNameUnchanged) {
-  EXPECT_EQ(vor::Greeting("guest"),
-            "Hello guest! This is the best programming language (it's the vor "
-            "so of course it's the best)\n");
-  EXPECT_EQ(vor::Greeting("%s d\xe9"),
-            "Hello %s d\xe9! This is the best programming language (it's the "
-            "vor so of course it's the best)\n");
+  for (const std::string_view name : {"guest", "%s d\xe9", ""}) {
+    EXPECT_EQ(vor::Greeting(name), reference::ExpectedGreeting(name));
+  }
+  EXPECT_EQ(vor::Greeting("guest") + std::string(vor::kBanner),
+            reference::ExpectedOpening("guest"));
 }
 
 // Wherever memory runs out, the run ends at once with the report on

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "tests/support/address_sanitizer.hpp"
+#include "tests/support/reference.hpp"
 #include "tests/support/run_program.hpp"
 
 namespace vor {
@@ -31,11 +32,7 @@ std::string loginName() {
   return entry != nullptr ? entry->pw_name : "";
 }
 
-std::string opening() {
-  return "Hello " + loginName() +
-         "! This is the best programming language (it's the vor so of course "
-         "it's the best)\nWRITE\nCOMMANDS\nNOW\n=> ";
-}
+std::string opening() { return reference::ExpectedOpening(loginName()) + "=> "; }
 
 // Bounds a child that should end at once: killed after 20 s, and by
 // SIGXFSZ before any file it writes grows past 1 MiB. Safe in a child

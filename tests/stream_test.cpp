@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/random.hpp"
+#include "tests/support/reference.hpp"
 #include "tests/support/run_program.hpp"
 
 namespace vor {
@@ -23,15 +25,6 @@ struct Checksum {
     for (const char c : bytes) {
       value = (value ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
     }
-  }
-};
-
-// A small deterministic generator, so every run streams the same bytes.
-struct Random {
-  std::uint64_t state = 0x9E3779B97F4A7C15ULL;
-  std::uint32_t next(std::uint32_t bound) {
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<std::uint32_t>(state >> 33) % bound;
   }
 };
 
@@ -71,26 +64,24 @@ std::string tokenLine(const Piece& piece) {
 
 TEST(Stream, TwentyMegabytesComeOutExactly) {
   constexpr std::size_t kInputBytes = 20'000'000;
-  Random random;
+  testing_support::Random random(0x9E3779B97F4A7C15ULL);
   std::string input;
   input.reserve(kInputBytes + 256);
   Checksum expected;
   const passwd* entry = getpwuid(getuid());
-  expected.add(std::string("Hello ") + (entry ? entry->pw_name : "") +
-               "! This is the best programming language (it's the vor so of "
-               "course it's the best)\nWRITE\nCOMMANDS\nNOW\n");
+  expected.add(reference::ExpectedOpening(entry ? entry->pw_name : ""));
   std::size_t tokenCount = 0;
   while (input.size() < kInputBytes) {
     expected.add("=> ");
-    const std::uint32_t tokens = random.next(30);
+    const std::uint32_t tokens = random.below(30);
     for (std::uint32_t i = 0; i < tokens; ++i) {
-      const Piece& piece = kPieces[random.next(kPieces.size())];
+      const Piece& piece = kPieces[random.below(kPieces.size())];
       input += piece.text;
-      input += kGaps[random.next(kGaps.size())];
+      input += kGaps[random.below(kGaps.size())];
       expected.add(tokenLine(piece));
     }
     tokenCount += tokens;
-    input += random.next(2) == 0 ? "\n" : "\r\n";
+    input += random.below(2) == 0 ? "\n" : "\r\n";
   }
   expected.add("=> ");
 

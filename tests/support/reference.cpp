@@ -190,6 +190,19 @@ NextLine TakeLine(LineSplitter& splitter) {
       .kind = NextLine::Kind::kLine, .text = std::move(text), .start = start};
 }
 
+std::string ExpectedGreeting(std::string_view loginName) {
+  std::string greeting = "Hello ";
+  greeting += loginName;
+  greeting +=
+      "! This is the best programming language (it's the vor so of course "
+      "it's the best)\n";
+  return greeting;
+}
+
+std::string ExpectedOpening(std::string_view loginName) {
+  return ExpectedGreeting(loginName) + "WRITE\nCOMMANDS\nNOW\n";
+}
+
 Session ExpectedSession(std::string_view loginName, std::string_view input) {
   Session session;
   std::string& out = session.out;
@@ -197,11 +210,7 @@ Session ExpectedSession(std::string_view loginName, std::string_view input) {
   const auto endWrite = [&session] {
     session.writeEnds.push_back(session.out.size());
   };
-  out += "Hello ";
-  out += loginName;
-  out +=
-      "! This is the best programming language (it's the vor so of course "
-      "it's the best)\n";
+  out += ExpectedGreeting(loginName);
   endWrite();
   out += "WRITE\nCOMMANDS\nNOW\n";
   endWrite();

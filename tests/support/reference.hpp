@@ -57,6 +57,11 @@ struct NextLine {
 
 NextLine TakeLine(LineSplitter& splitter);
 
+// The greeting line for `loginName`, and the greeting with the banner after
+// it: what a run writes before its first prompt.
+std::string ExpectedGreeting(std::string_view loginName);
+std::string ExpectedOpening(std::string_view loginName);
+
 // The standard output of a whole run over `input` by the user `loginName`,
 // as the write calls should make it, and how the run ends.
 struct Session {
