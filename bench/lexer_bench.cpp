@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -166,22 +167,40 @@ void tokenFloor(benchmark::State& state, const Corpus& corpus) {
   report(state, corpus);
 }
 
+// Each corpus is made when a benchmark first asks for it, so that a run
+// filtered to a few benchmarks makes only the corpora they use.
+using MakeText = std::string (*)(std::size_t);
+
+const Corpus& corpusNamed(const std::string& name, MakeText makeText) {
+  static std::map<std::string, Corpus> corpora;
+  const auto found = corpora.find(name);
+  if (found != corpora.end()) {
+    return found->second;
+  }
+  return corpora.emplace(name, makeCorpus(name, makeText(kCorpusBytes)))
+      .first->second;
+}
+
 int run(int argc, char** argv) {
-  static const std::array<Corpus, 4> corpora = {
-      makeCorpus("program", bench::programCorpus(kCorpusBytes)),
-      makeCorpus("words", bench::wordCorpus(kCorpusBytes)),
-      makeCorpus("operators", bench::operatorCorpus(kCorpusBytes)),
-      makeCorpus("hostile", bench::hostileCorpus(kCorpusBytes))};
+  const std::array<std::pair<const char*, MakeText>, 4> texts = {
+      {{"program", bench::programCorpus},
+       {"words", bench::wordCorpus},
+       {"operators", bench::operatorCorpus},
+       {"hostile", bench::hostileCorpus}}};
   using Mode = void (*)(benchmark::State&, const Corpus&);
   const std::array<std::pair<const char*, Mode>, 4> modes = {
       {{"whole", wholeCorpus},
        {"per_line", perLine},
        {"bytes", byteFloor},
        {"tokens", tokenFloor}}};
-  for (const Corpus& corpus : corpora) {
-    for (const auto& [mode, run] : modes) {
-      benchmark::RegisterBenchmark((corpus.name + "/" + mode).c_str(), run,
-                                   corpus)
+  for (const auto& [name, makeText] : texts) {
+    for (const auto& [mode, measure] : modes) {
+      benchmark::RegisterBenchmark(
+          (std::string(name) + "/" + mode).c_str(),
+          [name = std::string(name), makeText = makeText,
+           measure = measure](benchmark::State& state) {
+            measure(state, corpusNamed(name, makeText));
+          })
           ->Unit(benchmark::kMillisecond)
           ->MinTime(0.5);
     }
