@@ -45,11 +45,6 @@ constexpr std::size_t indexOf(ByteClass byteClass) {
   return static_cast<std::size_t>(byteClass);
 }
 
-// NextToken has a case of its own for each class from kEnd up, and makes a
-// one-byte token of every other class; these are the only ones.
-static_assert(indexOf(ByteClass::kDigit) == indexOf(ByteClass::kEnd) + 3,
-              "a class from kEnd up that NextToken has no case for");
-
 using SingleByteTypes = std::array<token::TokenType, indexOf(ByteClass::kEnd)>;
 
 constexpr SingleByteTypes makeSingleByteTypes() {
@@ -99,6 +94,40 @@ static_assert(kByteClasses['='] == ByteClass::kEquals &&
               "the byte classes follow the order of kSingleByteTypes");
 
 constexpr ByteClass classOf(unsigned char c) { return kByteClasses[c]; }
+
+// The classes NextToken dispatches on, once white space is skipped: those of
+// kByteClasses, but that white space, which can no longer begin a token,
+// has none of its own.
+constexpr std::array<ByteClass, 256> makeTokenStartClasses() {
+  std::array<ByteClass, 256> classes = kByteClasses;
+  for (ByteClass& byteClass : classes) {
+    if (byteClass == ByteClass::kWhitespace) {
+      byteClass = ByteClass::kOther;
+    }
+  }
+  return classes;
+}
+
+inline constexpr std::array<ByteClass, 256> kTokenStartClasses =
+    makeTokenStartClasses();
+
+// NextToken has a case of its own for kEnd, kLetter and kDigit, and reads
+// kSingleByteTypes for every other class it is given: so each class in
+// kTokenStartClasses must be one of those three or have an entry there.
+constexpr bool everyTokenStartHasAPath() {
+  for (const ByteClass byteClass : kTokenStartClasses) {
+    const bool ownCase = byteClass == ByteClass::kEnd ||
+                         byteClass == ByteClass::kLetter ||
+                         byteClass == ByteClass::kDigit;
+    if (!ownCase && indexOf(byteClass) >= kSingleByteTypes.size()) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(everyTokenStartHasAPath(),
+              "a byte class that NextToken would read past kSingleByteTypes "
+              "for");
 
 constexpr bool isLetter(unsigned char c) {
   return classOf(c) == ByteClass::kLetter;
@@ -231,10 +260,13 @@ inline unsigned char Lexer::peekChar() const {
 }
 
 // Scans with a local index and moves the record once, which is what the
-// repeated nextChar calls would leave. It starts on white space, which is
-// never the 0 byte that std::string keeps after its last byte, so the scan
-// needs no bounds test.
+// repeated nextChar calls would leave. Only white space can start the scan,
+// and it is never the 0 byte that std::string keeps after its last byte,
+// so the scan needs no bounds test.
 inline void Lexer::skipWhitespace() {
+  if (!detail::isWhitespace(ch_)) {
+    return;
+  }
   advanceTo(detail::runEnd(input_, pos_ + 1, detail::isWhitespace));
 }
 
@@ -272,46 +304,41 @@ inline token::Token Lexer::readInt() {
   return tok;
 }
 
-// White space is skipped, and the byte after it classified in turn. Words
-// and numbers return at once, resting on the byte after them; every other
-// token steps past its last byte before it is returned.
+// Words and numbers return at once, resting on the byte after them; every
+// other token steps past its last byte before it is returned.
 inline token::Token Lexer::NextToken() {
-  for (;;) {
-    const unsigned char first = ch_;
-    const detail::ByteClass byteClass = detail::classOf(first);
-    tokenOffset_ = pos_;
-    switch (byteClass) {
-      case detail::ByteClass::kWhitespace:
-        skipWhitespace();
-        continue;
-      case detail::ByteClass::kLetter:
-        return readIdentifier();
-      case detail::ByteClass::kDigit:
-        return readInt();
-      case detail::ByteClass::kEnd:
-        if (pastTheEnd_) {
-          tokenOffset_ = static_cast<std::int64_t>(input_.size());
-        }
+  skipWhitespace();
+  const unsigned char first = ch_;
+  const detail::ByteClass byteClass = detail::kTokenStartClasses[first];
+  tokenOffset_ = pos_;
+  switch (byteClass) {
+    case detail::ByteClass::kLetter:
+      return readIdentifier();
+    case detail::ByteClass::kDigit:
+      return readInt();
+    case detail::ByteClass::kEnd:
+      if (pastTheEnd_) {
+        tokenOffset_ = static_cast<std::int64_t>(input_.size());
+      }
+      nextChar();
+      return {token::kEndOfFile, {}};
+    case detail::ByteClass::kEquals:
+    case detail::ByteClass::kBang:
+      // "==" and "!=" are their own type strings, and so their literals.
+      if (peekChar() == '=') {
+        const token::TokenType type =
+            first == '=' ? token::kEqual : token::kNotEqual;
         nextChar();
-        return {token::kEndOfFile, {}};
-      case detail::ByteClass::kEquals:
-      case detail::ByteClass::kBang:
-        // "==" and "!=" are their own type strings, and so their literals.
-        if (peekChar() == '=') {
-          const token::TokenType type =
-              first == '=' ? token::kEqual : token::kNotEqual;
-          nextChar();
-          nextChar();
-          return {type, std::string(type)};
-        }
-        break;
-      default:  // a class below kEnd: a one-byte token
-        break;
-    }
-    nextChar();
-    return detail::createToken(
-        detail::kSingleByteTypes[detail::indexOf(byteClass)], first);
+        nextChar();
+        return {type, std::string(type)};
+      }
+      break;
+    default:  // a one-byte token (everyTokenStartHasAPath)
+      break;
   }
+  nextChar();
+  return detail::createToken(
+      detail::kSingleByteTypes[detail::indexOf(byteClass)], first);
 }
 
 }  // namespace vor::lexer
