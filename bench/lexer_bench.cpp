@@ -56,8 +56,8 @@ Corpus makeCorpus(std::string name, std::string text) {
   for (reference::NextLine line = reference::TakeLine(splitter);
        line.kind == reference::NextLine::Kind::kLine;
        line = reference::TakeLine(splitter)) {
-    corpus.lines.push_back(std::string_view(corpus.text)
-                               .substr(line.start, line.text.size()));
+    corpus.lines.push_back(
+        std::string_view(corpus.text).substr(line.start, line.text.size()));
   }
   corpus.kinds.reserve(corpus.text.size());
   corpus.literalEnds.reserve(corpus.text.size());

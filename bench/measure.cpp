@@ -1,7 +1,12 @@
 // measure STDIN -- COMMAND [ARG ...]: runs COMMAND once with standard input
 // from STDIN and standard output to /dev/null, and prints its wall time in
-// seconds and its peak resident set size in KiB. posix_spawn shares no
-// memory with the caller, so the peak is the command's own.
+// seconds and its peak resident set size in KiB, as the kernel reports it
+// for the child. That peak is not the command's own alone: glibc's
+// posix_spawn starts the child in this process's memory (clone with
+// CLONE_VM), and the kernel counts what that memory held before the exec,
+// about 2.5 MiB here. So a peak is only worth comparing with the peak of a
+// command that does next to nothing (measure /dev/null -- true), which
+// bench/run-program prints beside it.
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (const std::optional<std::string> difference =
           vor::testing_support::FirstLexerDifference(text)) [[unlikely]] {
     vor::fuzz_support::Fail("NextToken agrees with the reference lexer",
-                       *difference);
+                            *difference);
   }
   return 0;
 }

@@ -188,8 +188,9 @@ INSTANTIATE_TEST_SUITE_P(
 // number, so the run stops before the lookup, reading and writing nothing
 // but the report, on standard error when that is open.
 TEST(Faults, StopsBeforeTheLookupWhenAClosedStreamCannotBeReserved) {
-  const std::string cannot = " is closed, and /dev/null cannot be opened in "
-                             "its place: No such file or directory\n";
+  const std::string cannot =
+      " is closed, and /dev/null cannot be opened in "
+      "its place: No such file or directory\n";
   const std::vector<std::pair<std::set<int>, std::string>> cases = {
       {{0}, "vor: standard input" + cannot},
       {{1}, "vor: standard output" + cannot},

@@ -207,8 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The lexer rests on the last byte after x, but EOF is past it.
         OffsetCase{"let x", {0, 4, 5, 5}},
         OffsetCase{"  a==b != !c", {2, 3, 5, 7, 10, 11, 12}},
-        OffsetCase{"x1 12ab", {0, 1, 3, 5, 7}},
-        OffsetCase{" \t\r\n", {4, 4}},
+        OffsetCase{"x1 12ab", {0, 1, 3, 5, 7}}, OffsetCase{" \t\r\n", {4, 4}},
         // An ILLEGAL byte from 128 up has a two-byte literal, but one byte
         // of text.
         OffsetCase{"\xc3\xa9 ?", {0, 1, 3, 4}},

@@ -32,7 +32,9 @@ std::string loginName() {
   return entry != nullptr ? entry->pw_name : "";
 }
 
-std::string opening() { return reference::ExpectedOpening(loginName()) + "=> "; }
+std::string opening() {
+  return reference::ExpectedOpening(loginName()) + "=> ";
+}
 
 // Bounds a child that should end at once: killed after 20 s, and by
 // SIGXFSZ before any file it writes grows past 1 MiB. Safe in a child
@@ -231,8 +233,9 @@ TEST(Program, PanicsWhenTheRealUserHasNoAccount) {
     // The trace follows, a call a line, named as C++ spells them.
     ASSERT_GT(result.err.size(), head.size() + 1) << name;
     EXPECT_EQ(result.err.back(), '\n') << name;
-    EXPECT_NE(result.err.find("(vor::RunProgram(vor::sys::SystemCalls const&)+"),
-              std::string::npos)
+    EXPECT_NE(
+        result.err.find("(vor::RunProgram(vor::sys::SystemCalls const&)+"),
+        std::string::npos)
         << name << result.err;
     EXPECT_EQ(result.err.find("(_Z"), std::string::npos) << name << result.err;
   }

@@ -39,8 +39,7 @@ TEST(FormatTokenLine, TheLoopsBufferHoldsTheLongestTokenLine) {
   EXPECT_EQ(repl::TokenLineBytes({token::kIdent, word}), 65557U);
   EXPECT_GE(repl::kLongestTokenLineBytes, 65557U);
   for (const token::TokenType type : token::kTypes) {
-    EXPECT_LE(repl::TokenLineBytes({type, word}),
-              repl::kLongestTokenLineBytes)
+    EXPECT_LE(repl::TokenLineBytes({type, word}), repl::kLongestTokenLineBytes)
         << type;
   }
   FakeSystem fake{.input = word + "\n"};

@@ -1,10 +1,10 @@
 // A static initialiser in a translation unit of its own, which may run
 // before any other: it reads vor's keyword table as a parser building its
 // own tables at start-up would.
+#include "early_keywords.hpp"
+
 #include <cstddef>
 #include <vor/token/token.hpp>
-
-#include "early_keywords.hpp"
 
 namespace {
 

@@ -51,10 +51,10 @@ void checkOffsets() {
       expect(offset == line.size(), "EOF is not at the end of the line");
       break;
     }
-    const std::size_t length = tok.Literal.size() == 2 &&
-                                       tok.Type == vor::token::kIllegal
-                                   ? 1
-                                   : tok.Literal.size();
+    const std::size_t length =
+        tok.Literal.size() == 2 && tok.Type == vor::token::kIllegal
+            ? 1
+            : tok.Literal.size();
     expect(length == 1 || line.compare(offset, length, tok.Literal) == 0,
            "a literal is not at its offset");
     end = offset + length;
@@ -102,9 +102,9 @@ int main() {
   vor::lexer::Lexer braced{"let"};
   expect(braced.NextToken().Type == vor::token::kLet,
          "a braced lexer does not start on its first byte");
-  expect(kKeywordsSeenAtStart == 7,
-         "a static initialiser saw " + std::to_string(kKeywordsSeenAtStart) +
-             " keywords");
+  expect(kKeywordsSeenAtStart == 7, "a static initialiser saw " +
+                                        std::to_string(kKeywordsSeenAtStart) +
+                                        " keywords");
   checkOffsets();
   checkMovedFrom();
   if (failures == 0) {

@@ -21,9 +21,10 @@ namespace detail {
 // The operators and delimiters that are one byte and never begin a longer
 // token.
 inline constexpr std::array<token::TokenType, 12> kOneByteOperators = {
-    token::kPlus,      token::kMinus,     token::kAsterisk,  token::kSlash,
-    token::kLess,      token::kGreater,   token::kComma,     token::kSemicolon,
-    token::kLeftParen, token::kRightParen, token::kLeftBrace, token::kRightBrace};
+    token::kPlus,       token::kMinus,     token::kAsterisk,
+    token::kSlash,      token::kLess,      token::kGreater,
+    token::kComma,      token::kSemicolon, token::kLeftParen,
+    token::kRightParen, token::kLeftBrace, token::kRightBrace};
 
 // The class of a byte, which is one lookup in kByteClasses. A byte that
 // makes a token on its own (a one-byte operator, or one that begins no
