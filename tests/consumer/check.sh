@@ -18,7 +18,8 @@
 #     and lexer;
 #   - that a parent project that adds vor as a subdirectory and enables
 #     testing gets vor's targets and nothing else, and builds nothing of
-#     vor's.
+#     vor's;
+#   - that -DVOR_BUILD_PROGRAM=OFF installs and packages no program.
 # Usage: tests/consumer/check.sh [WORK_DIR]
 set -euo pipefail
 source=$(cd "$(dirname "$0")/../.." && pwd)
@@ -220,6 +221,15 @@ installed=$(cd "$work/parent-prefix" && find . -type f | sort | tr '\n' ' ')
 [[ $installed == "./bin/count_tokens ./bin/own_tokens " ]] ||
   fail "the parent's install installs: $installed"
 echo "add_subdirectory: the build type, the package and the install are the parent's"
+
+step "-DVOR_BUILD_PROGRAM=OFF: no program installed or packaged, though the tests build it"
+cmake -S "$source" -B "$work/no-program" -DVOR_BUILD_PROGRAM=OFF \
+  -DVOR_BUILD_TESTS=ON -DVOR_BUILD_BENCHMARKS=OFF >/dev/null
+! grep -q '"program"' "$work/no-program/cmake_install.cmake" ||
+  fail "the program is installed"
+grep -q '^set(CPACK_COMPONENTS_ALL "development")$' \
+  "$work/no-program/CPackConfig.cmake" || fail "the program is packaged"
+echo "VOR_BUILD_PROGRAM=OFF: only the library is installed and packaged"
 
 step "the libvor-dev package's files"
 (cd "$work/vor-build" && rm -f ./*.deb && cpack -G DEB >/dev/null)

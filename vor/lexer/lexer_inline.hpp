@@ -116,15 +116,14 @@ inline constexpr std::array<ByteClass, 256> kTokenStartClasses =
 // kSingleByteTypes for every other class it is given: so each class in
 // kTokenStartClasses must be one of those three or have an entry there.
 constexpr bool everyTokenStartHasAPath() {
+  bool every = true;
   for (const ByteClass byteClass : kTokenStartClasses) {
     const bool ownCase = byteClass == ByteClass::kEnd ||
                          byteClass == ByteClass::kLetter ||
                          byteClass == ByteClass::kDigit;
-    if (!ownCase && indexOf(byteClass) >= kSingleByteTypes.size()) {
-      return false;
-    }
+    every = every && (ownCase || indexOf(byteClass) < kSingleByteTypes.size());
   }
-  return true;
+  return every;
 }
 static_assert(everyTokenStartHasAPath(),
               "a byte class that NextToken would read past kSingleByteTypes "
