@@ -1,5 +1,5 @@
 // For any bytes, the lexer agrees with the reference lexer, call by call
-// (testing/lexer_comparison.hpp).
+// (tests/support/lexer_comparison.hpp).
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,8 @@
 // Every short text is lexed as the reference lexer lexes it, call by call:
-// each token, and the record after it (testing/lexer_comparison.hpp). The
-// texts are all of them, not a sample, so a fault that shows in some short
-// context fails here in every build, with no time budget and no luck.
+// each token, its offset and the record after it
+// (tests/support/lexer_comparison.hpp). The texts are all of them, not a
+// sample, so a fault that shows in some short context fails here in every
+// build, with no time budget and no luck.
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/reference.hpp"
 #include "vor/token/token.hpp"
 
 namespace vor {
@@ -184,7 +185,7 @@ struct OffsetCase {
 };
 
 void PrintTo(const OffsetCase& c, std::ostream* os) {
-  *os << testing::PrintToString(c.text);
+  *os << '"' << reference::Escaped(c.text) << '"';
 }
 
 class TokenOffsets : public testing::TestWithParam<OffsetCase> {};

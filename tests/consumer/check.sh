@@ -194,7 +194,7 @@ check_count_tokens "$work/pkg-config/count_tokens" "pkg-config, through CMake"
 mkdir -p "$work/one-command"
 # shellcheck disable=SC2046  # the flags are words
 c++ -std=c++20 -I "$consumer" "$source/examples/count_tokens/count_tokens.cpp" \
-  $(pkg-config --cflags --libs vor) -o "$work/one-command/count_tokens"
+  $(pkg-config --cflags vor) -o "$work/one-command/count_tokens"
 cp "$work/parser_unit" "$work/one-command/parser_unit"
 check_count_tokens "$work/one-command/count_tokens" "pkg-config, by one compiler command"
 unset PKG_CONFIG_PATH

@@ -77,8 +77,8 @@ int FinishWrite(const SystemCalls& calls, int fd, std::string_view bytes,
 //
 // The first call is made inline: almost every write is taken whole by it,
 // and the call then returns straight into the caller. A whole run makes one
-// write per token line, and this shows in its time (the README's
-// Performance section has the figure).
+// write per token line, and this shows in its time (docs/performance.md
+// has the figure).
 inline int WriteAll(const SystemCalls& calls, int fd, std::string_view bytes) {
   if (bytes.empty()) {
     return 0;
