@@ -34,27 +34,6 @@ fail() {
   exit 1
 }
 
-input=$'let x = 5;\nlet add = fn(a, b) { a + b };\n'
-expected=$'( 1\n) 1\n+ 1\n, 1\n; 2\n= 2\nFUNCTION 1\nIDENT 6\nINT 1\nLET 2\n{ 1\n} 1'
-# check_count_tokens PROGRAM HOW
-check_count_tokens() {
-  local got
-  got=$(printf '%s' "$input" | "$1")
-  [[ $got == "$expected" ]] || fail "$2: count_tokens printed:"$'\n'"$got"
-  echo "$2: count_tokens counts the tokens"
-}
-
-# build_vor BUILD PREFIX [CMAKE_ARGS...]: the libraries and the program,
-# installed under PREFIX.
-build_vor() {
-  local build=$1 prefix=$2
-  shift 2
-  cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=Release \
-    -DVOR_BUILD_TESTS=OFF -DVOR_BUILD_BENCHMARKS=OFF "$@" >/dev/null
-  cmake --build "$build" -j "$jobs" >/dev/null
-  cmake --install "$build" --prefix "$prefix" >/dev/null
-}
-
 strict=(-Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow
   -Wold-style-cast -Wcast-qual -Wnon-virtual-dtor -Werror)
 compilers=(g++ clang++)
