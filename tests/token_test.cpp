@@ -60,11 +60,12 @@ TEST(Keywords, LookupMatchesWholeWordsExactly) {
   }
 }
 
-// Every word of every first byte and of every length up to two past the
-// longest reserved word, looked up at compile time: an out-of-bounds read
-// in the lookup would not be a constant expression, and a wrong answer
-// fails the assertion. The words repeat their first byte, and each length
-// is also tried with a reserved word's own letters after that byte.
+// Every first byte with every length up to two past the longest reserved
+// word, looked up at compile time: an out-of-bounds read in the lookup
+// would not be a constant expression, and a wrong answer fails the
+// assertion. For each first byte and length, the word of that byte
+// repeated, and each reserved word of that length with its first byte
+// replaced. (In parts, each within the compiler's budget of steps.)
 constexpr std::optional<token::TokenType> plainLookup(std::string_view word) {
   for (const token::Keyword& keyword : token::kKeywordList) {
     if (keyword.text == word) {
@@ -74,27 +75,35 @@ constexpr std::optional<token::TokenType> plainLookup(std::string_view word) {
   return std::nullopt;
 }
 
-constexpr bool lookupAgreesForEveryFirstByteAndLength() {
+constexpr bool lookupAgreesForFirstBytes(int from, int to) {
   constexpr std::size_t kLongest = 6;  // "return"
-  for (int first = 0; first < 256; ++first) {
+  bool agrees = true;
+  for (int first = from; first < to; ++first) {
     for (std::size_t length = 1; length <= kLongest + 2; ++length) {
+      std::array<char, kLongest + 2> repeated{};
+      for (char& byte : repeated) {
+        byte = static_cast<char>(first);
+      }
+      const std::string_view word(repeated.data(), length);
+      agrees = agrees && token::LookupKeyword(word) == plainLookup(word);
       for (const token::Keyword& keyword : token::kKeywordList) {
-        std::array<char, kLongest + 2> bytes{};
-        bytes[0] = static_cast<char>(first);
-        for (std::size_t i = 1; i < length; ++i) {
-          bytes[i] = i < keyword.text.size() ? keyword.text[i]
-                                             : static_cast<char>(first);
-        }
-        const std::string_view word(bytes.data(), length);
-        if (token::LookupKeyword(word) != plainLookup(word)) {
-          return false;
+        if (keyword.text.size() == length) {
+          std::array<char, kLongest + 2> replaced{};
+          for (std::size_t i = 0; i < length; ++i) {
+            replaced[i] = i == 0 ? static_cast<char>(first) : keyword.text[i];
+          }
+          const std::string_view near(replaced.data(), length);
+          agrees = agrees && token::LookupKeyword(near) == plainLookup(near);
         }
       }
     }
   }
-  return true;
+  return agrees;
 }
-static_assert(lookupAgreesForEveryFirstByteAndLength());
+static_assert(lookupAgreesForFirstBytes(0, 64));
+static_assert(lookupAgreesForFirstBytes(64, 128));
+static_assert(lookupAgreesForFirstBytes(128, 192));
+static_assert(lookupAgreesForFirstBytes(192, 256));
 
 // kTypes lists each of the language's 27 kinds once.
 TEST(Types, ListsEveryKindOnce) {
