@@ -51,17 +51,16 @@ void checkOffsets() {
       expect(offset == line.size(), "EOF is not at the end of the line");
       break;
     }
-    const std::size_t length =
-        tok.Literal.size() == 2 && tok.Type == vor::token::kIllegal
-            ? 1
-            : tok.Literal.size();
-    expect(length == 1 || line.compare(offset, length, tok.Literal) == 0,
-           "a literal is not at its offset");
+    // An ILLEGAL byte from 128 up is one byte of the line, two of literal.
+    const bool highByte =
+        tok.Type == vor::token::kIllegal && tok.Literal.size() == 2;
+    const std::size_t length = highByte ? 1 : tok.Literal.size();
+    expect(highByte ? static_cast<unsigned char>(line[offset]) >= 0x80
+                    : line.compare(offset, length, tok.Literal) == 0,
+           "a token is not at its offset");
     end = offset + length;
   }
-  std::vector<vor::token::TokenType> every(vor::token::kTypes.begin(),
-                                           vor::token::kTypes.end());
-  for (const vor::token::TokenType kind : every) {
+  for (const vor::token::TokenType kind : vor::token::kTypes) {
     bool seen = false;
     for (const vor::token::TokenType k : kinds) {
       seen = seen || k == kind;
