@@ -286,9 +286,9 @@ TEST(Lexer, ContinuesPastAnInnerZeroByteWhenAskedAgain) {
   EXPECT_EQ(lexer.NextToken(), (Token{"EOF", ""}));
 }
 
-// The lexer's keyword check (token::LookupKeyword, which hashes nothing)
-// must give the keyword map's answer for every word that resembles a
-// keyword.
+// A word the lexer reads must get the keyword table's answer, whatever
+// surrounds it, for every word that resembles a keyword: the lexer slices
+// the word and looks it up itself.
 TEST(Lexer, ClassifiesWordsExactlyAsTheKeywordTable) {
   std::vector<std::string> words;
   for (const auto& [keyword, type] : token::Keywords) {
