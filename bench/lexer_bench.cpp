@@ -1,6 +1,7 @@
 // Lexer throughput against two floors, per corpus:
 //   whole     NextToken over the whole corpus in one Lexer;
 //   per_line  a fresh Lexer per line, as the loop makes them;
+//   per_line_lexemes  the same through NextLexeme, as a parser reads them;
 //   bytes     one pass classifying every byte through a 256-entry table,
 //             the cost of touching each byte;
 //   tokens    making, returning and destroying the same Token values from
@@ -96,6 +97,20 @@ std::size_t lexToEnd(lexer::Lexer& lexer) {
   }
 }
 
+// The same through NextLexeme, as a parser takes them: each token with its
+// kind and offset.
+std::size_t lexemesToEnd(lexer::Lexer& lexer) {
+  std::size_t count = 0;
+  for (;;) {
+    lexer::Lexeme lexeme = lexer.NextLexeme();
+    if (lexeme.kind == token::Kind::kEndOfFile) {
+      return count;
+    }
+    benchmark::DoNotOptimize(lexeme);
+    ++count;
+  }
+}
+
 void wholeCorpus(benchmark::State& state, const Corpus& corpus) {
   // The text's storage is handed back after each pass, so no iteration
   // pays for allocating or faulting in 16 MiB.
@@ -111,6 +126,7 @@ void wholeCorpus(benchmark::State& state, const Corpus& corpus) {
   report(state, corpus);
 }
 
+template <std::size_t (*kLexToEnd)(lexer::Lexer&)>
 void perLine(benchmark::State& state, const Corpus& corpus) {
   std::string text;
   for (auto _ : state) {
@@ -118,7 +134,7 @@ void perLine(benchmark::State& state, const Corpus& corpus) {
     for (const std::string_view line : corpus.lines) {
       text.assign(line);
       lexer::Lexer lexer = lexer::New(std::move(text));
-      count += lexToEnd(lexer);
+      count += kLexToEnd(lexer);
       text = lexer.TakeInput();
     }
     benchmark::DoNotOptimize(count);
@@ -188,9 +204,10 @@ int run(int argc, char** argv) {
        {"operators", bench::operatorCorpus},
        {"hostile", bench::hostileCorpus}}};
   using Mode = void (*)(benchmark::State&, const Corpus&);
-  const std::array<std::pair<const char*, Mode>, 4> modes = {
+  const std::array<std::pair<const char*, Mode>, 5> modes = {
       {{"whole", wholeCorpus},
-       {"per_line", perLine},
+       {"per_line", perLine<lexToEnd>},
+       {"per_line_lexemes", perLine<lexemesToEnd>},
        {"bytes", byteFloor},
        {"tokens", tokenFloor}}};
   for (const auto& [name, makeText] : texts) {

@@ -14,11 +14,7 @@ set(vor_dev_doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/libvor-dev)
 
 install(TARGETS vor_token vor_lexer EXPORT vorTargets
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(FILES vor/token/token.hpp
-        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vor/token
-        COMPONENT development)
-install(FILES vor/lexer/lexer.hpp vor/lexer/lexer_inline.hpp
-        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vor/lexer
+install(DIRECTORY include/vor DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
         COMPONENT development)
 
 # find_package(vor 2 CONFIG REQUIRED [COMPONENTS token lexer]) gives
@@ -28,6 +24,7 @@ install(EXPORT vorTargets NAMESPACE vor:: DESTINATION ${vor_cmake_dir}
 configure_package_config_file(cmake/vorConfig.cmake.in vorConfig.cmake
                               INSTALL_DESTINATION ${vor_cmake_dir})
 write_basic_package_version_file(vorConfigVersion.cmake
+                                 VERSION ${VOR_VERSION}
                                  COMPATIBILITY SameMajorVersion
                                  ARCH_INDEPENDENT)
 install(FILES ${PROJECT_BINARY_DIR}/vorConfig.cmake
@@ -40,7 +37,7 @@ install(FILES ${PROJECT_BINARY_DIR}/vorConfig.cmake
 install(CODE "
   set(VOR_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
   set(VOR_PC_INCLUDEDIR \"${CMAKE_INSTALL_INCLUDEDIR}\")
-  set(VOR_PC_VERSION \"${PROJECT_VERSION}\")
+  set(VOR_PC_VERSION \"${VOR_VERSION}\")
   configure_file(\"${PROJECT_SOURCE_DIR}/cmake/vor.pc.in\"
                  \"${PROJECT_BINARY_DIR}/pkgconfig/vor.pc\" @ONLY)
   file(INSTALL \"${PROJECT_BINARY_DIR}/pkgconfig/vor.pc\"

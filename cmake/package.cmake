@@ -6,6 +6,7 @@
 include(${PROJECT_SOURCE_DIR}/cmake/release-date.cmake)
 
 set(CPACK_PACKAGE_NAME vor)
+set(CPACK_PACKAGE_VERSION ${VOR_VERSION})
 set(CPACK_PACKAGE_VENDOR "The vor authors")
 set(CPACK_PACKAGE_CONTACT ${VOR_MAINTAINER})
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
@@ -55,9 +56,9 @@ vor::lexer), a pkg-config module, vor, and the library's reference.")
 # SOURCE_DATE_EPOCH says otherwise when cpack runs.
 vor_newest_release(${PROJECT_SOURCE_DIR}/CHANGELOG.md release_version
                    VOR_RELEASE_EPOCH)
-if(NOT release_version STREQUAL PROJECT_VERSION)
+if(NOT release_version STREQUAL VOR_VERSION)
   message(FATAL_ERROR "CHANGELOG.md's newest release is ${release_version}, "
-                      "not this project's version, ${PROJECT_VERSION}")
+                      "not this project's version, ${VOR_VERSION}")
 endif()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/package-time.cmake.in
                ${PROJECT_BINARY_DIR}/package-time.cmake @ONLY)

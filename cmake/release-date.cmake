@@ -1,13 +1,13 @@
 # The date and time of a release, from the heading of its entry in
-# CHANGELOG.md: "## 1.1.0 - 2026-12-21 16:05 UTC" (the time may be left
-# out, for midnight).
+# CHANGELOG.md: "## [2.1.0] - 2026-12-21 16:05 UTC" (the time may be left
+# out, for midnight; the brackets too, as in the oldest entries).
 
 # Sets OUT_VERSION, OUT_EPOCH (seconds since 1970, UTC) and OUT_RFC2822
 # (as in "Mon, 21 Dec 2026 16:05:00 +0000") from HEADING, or clears
 # OUT_VERSION when HEADING is no release heading.
 function(vor_release_of heading out_version out_epoch out_rfc2822)
   if(NOT heading MATCHES
-     "^## ([0-9][^ ]*) - ([0-9]+)-([0-9]+)-([0-9]+)( ([0-9]+):([0-9]+) UTC)?$")
+     "^## \\[?([0-9][^] ]*)\\]? - ([0-9]+)-([0-9]+)-([0-9]+)( ([0-9]+):([0-9]+) UTC)?$")
     set(${out_version} "" PARENT_SCOPE)
     return()
   endif()
@@ -58,7 +58,7 @@ endfunction()
 
 # Sets OUT_VERSION and OUT_EPOCH from the newest release in CHANGELOG.
 function(vor_newest_release changelog out_version out_epoch)
-  file(STRINGS ${changelog} headings REGEX "^## [0-9]")
+  file(STRINGS ${changelog} headings REGEX "^## \\[?[0-9]")
   foreach(heading IN LISTS headings)
     vor_release_of("${heading}" version epoch rfc2822)
     if(version)

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -11,9 +13,19 @@
 #include <vector>
 
 #include "tests/support/reference.hpp"
+#include "vor/token/ostream.hpp"
 #include "vor/token/token.hpp"
 
 namespace vor {
+namespace lexer {
+
+void PrintTo(const Lexeme& lexeme, std::ostream* os) {
+  *os << reference::Describe(lexeme.token) << " kind "
+      << static_cast<int>(lexeme.kind) << " at " << lexeme.offset;
+}
+
+}  // namespace lexer
+
 namespace {
 
 using token::Token;
@@ -220,36 +232,92 @@ INSTANTIATE_TEST_SUITE_P(
         OffsetCase{"fn(a, b) { return a + b; };",
                    {0, 2, 3, 4, 6, 7, 9, 11, 18, 20, 22, 23, 25, 26, 27}}));
 
-// A lexer moved from, wherever it stood, reads nothing of its old text
-// (the sanitizer builds would see it) and yields EOF from then on.
-TEST(Lexer, MovedFromYieldsEofWhereverItStood) {
-  const std::string text = "let longer_name = 1234567890 + x; ?";
+// Everything a caller can read of a lexer.
+struct Record {
+  std::string input;
+  std::int64_t pos;
+  std::int64_t nextPos;
+  unsigned char ch;
+  std::int64_t tokenOffset;
+  bool atEnd;
+
+  friend bool operator==(const Record&, const Record&) = default;
+};
+
+void PrintTo(const Record& r, std::ostream* os) {
+  *os << '"' << reference::Escaped(r.input) << "\" pos " << r.pos << " nextPos "
+      << r.nextPos << " ch " << int{r.ch} << " offset " << r.tokenOffset
+      << " atEnd " << r.atEnd;
+}
+
+Record recordOf(const lexer::Lexer& lexer) {
+  return {lexer.input(), lexer.pos(),         lexer.nextPos(),
+          lexer.ch(),    lexer.TokenOffset(), lexer.AtEnd()};
+}
+
+// The ways a lexer's state is handed on: `from` is left emptied, and
+// whatever it held comes back in `kept` (a lexer, or the text alone).
+enum class HandOn { kMoveConstruct, kMoveAssign, kTakeInput };
+
+std::string nameOf(HandOn how) {
+  switch (how) {
+    case HandOn::kMoveConstruct:
+      return "move construction";
+    case HandOn::kMoveAssign:
+      return "move assignment";
+    case HandOn::kTakeInput:
+      return "TakeInput";
+  }
+  return "?";
+}
+
+// Moved from or emptied at every point of a text with an inner 0 byte, a
+// lexer is in every readable way a default one, and stays so through later
+// calls (the sanitizer builds see any read of the old text); a lexer moved
+// to is in every way the source before the move, and goes on as it would
+// have. The 0 byte tells an old end flag or offset carried over.
+TEST(Lexer, HandsOnItsWholeStateAndIsLeftAsADefaultOne) {
+  const std::string text = std::string("let longer_name = 12;\0b ?", 26);
   for (std::size_t calls = 0; calls <= 12; ++calls) {
-    for (const bool byAssignment : {false, true}) {
+    for (const HandOn how :
+         {HandOn::kMoveConstruct, HandOn::kMoveAssign, HandOn::kTakeInput}) {
+      SCOPED_TRACE(nameOf(how) + " after " + std::to_string(calls) + " calls");
       lexer::Lexer from(text);
+      lexer::Lexer twin(text);  // the source as it would have gone on
       for (std::size_t i = 0; i < calls; ++i) {
         static_cast<void>(from.NextToken());
+        static_cast<void>(twin.NextToken());
       }
-      lexer::Lexer to;
-      if (byAssignment) {
-        to = std::move(from);
-      } else {
-        lexer::Lexer constructed(std::move(from));
-        to = constructed;
+      const Record before = recordOf(from);
+      std::optional<lexer::Lexer> to;
+      switch (how) {
+        case HandOn::kMoveConstruct:
+          to.emplace(std::move(from));
+          break;
+        case HandOn::kMoveAssign:
+          to.emplace("something else");
+          static_cast<void>(to->NextToken());
+          *to = std::move(from);
+          break;
+        case HandOn::kTakeInput:
+          EXPECT_EQ(from.TakeInput(), text);
+          break;
       }
+      // NOLINTBEGIN(bugprone-use-after-move): the moved-from state is tested
+      EXPECT_EQ(recordOf(from), recordOf(lexer::Lexer()));
       for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(from.NextToken(), (Token{"EOF", ""}))
-            << calls << " calls, by assignment " << byAssignment;
-        EXPECT_EQ(from.TokenOffset(), 0);
+        EXPECT_EQ(from.NextLexeme(),
+                  (lexer::Lexeme{{"EOF", ""}, token::Kind::kEndOfFile, 0}));
+        EXPECT_TRUE(from.AtEnd());
       }
-      EXPECT_EQ(from.input(), "");
-      // The lexer moved to goes on where the other stood.
-      lexer::Lexer fresh(text);
-      for (std::size_t i = 0; i < calls; ++i) {
-        static_cast<void>(fresh.NextToken());
+      // NOLINTEND(bugprone-use-after-move)
+      if (to.has_value()) {
+        EXPECT_EQ(recordOf(*to), before);
+        for (std::size_t i = 0; i < 16; ++i) {
+          EXPECT_EQ(to->NextLexeme(), twin.NextLexeme()) << "call " << i;
+          EXPECT_EQ(recordOf(*to), recordOf(twin)) << "call " << i;
+        }
       }
-      EXPECT_EQ(to.NextToken(), fresh.NextToken()) << calls << " calls";
-      EXPECT_EQ(to.TokenOffset(), fresh.TokenOffset()) << calls << " calls";
     }
   }
 }
@@ -377,6 +445,154 @@ TEST(Lexer, SplitsLettersFromFollowingDigits) {
           << letters << " letters, " << digits << " digits";
     }
   }
+}
+
+// NextLexeme gives each token with its kind and its own offset, so that a
+// parser holding one token of lookahead still knows where the current one
+// is: the caret of "5 = x" goes under the 5, though the lexer has moved on.
+TEST(Lexer, GivesEachLexemeItsKindAndPlace) {
+  lexer::Lexer lexer(std::string("5 = x\xe9\0!=", 9));
+  const std::vector<lexer::Lexeme> expected = {
+      {{"INT", "5"}, token::Kind::kInt, 0},
+      {{"=", "="}, token::Kind::kAssign, 2},
+      {{"IDENT", "x"}, token::Kind::kIdent, 4},
+      {{"ILLEGAL", "\xc3\xa9"}, token::Kind::kIllegal, 5},
+      {{"EOF", ""}, token::Kind::kEndOfFile, 6},
+      {{"!=", "!="}, token::Kind::kNotEqual, 7},
+      {{"EOF", ""}, token::Kind::kEndOfFile, 9},
+      {{"EOF", ""}, token::Kind::kEndOfFile, 9}};
+  static_assert(sizeof("5 = x\xe9\0!=") == 10);
+  const lexer::Lexeme current = lexer.NextLexeme();
+  const lexer::Lexeme next = lexer.NextLexeme();
+  EXPECT_EQ(current.offset, 0U) << "the current token keeps its place";
+  EXPECT_EQ(lexer.TokenOffset(), 2) << "TokenOffset follows the lexer";
+  std::vector<lexer::Lexeme> lexemes = {current, next};
+  for (std::size_t i = 2; i < expected.size(); ++i) {
+    lexemes.push_back(lexer.NextLexeme());
+  }
+  EXPECT_EQ(lexemes, expected);
+}
+
+// AtEnd tells the EOF of the end of the text from an EOF at a 0 byte, the
+// one way to know that a text was read whole.
+struct AtEndCase {
+  std::string text;
+  std::vector<bool> atEnd;  // after each call, in order
+};
+
+void PrintTo(const AtEndCase& c, std::ostream* os) {
+  *os << '"' << reference::Escaped(c.text) << '"';
+}
+
+class AtEndTable : public testing::TestWithParam<AtEndCase> {};
+
+TEST_P(AtEndTable, IsTrueOnlyOnceTheLastEofIsReturned) {
+  lexer::Lexer lexer(GetParam().text);
+  EXPECT_FALSE(lexer.AtEnd()) << "before the first call";
+  std::vector<bool> atEnd;
+  for (std::size_t call = 0; call < GetParam().atEnd.size(); ++call) {
+    static_cast<void>(lexer.NextToken());
+    atEnd.push_back(lexer.AtEnd());
+  }
+  EXPECT_EQ(atEnd, GetParam().atEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, AtEndTable,
+    testing::Values(AtEndCase{"", {true, true}}, AtEndCase{"  ", {true}},
+                    AtEndCase{"x", {false, true, true}},
+                    // The last byte is consumed, but its EOF not yet given.
+                    AtEndCase{"a =", {false, false, true}},
+                    AtEndCase{std::string("a\0b", 3),
+                              {false, false, false, true}},
+                    AtEndCase{std::string("\0", 1), {false, true}},
+                    AtEndCase{std::string("a\0", 2), {false, false, true}},
+                    AtEndCase{std::string("\0\0", 2), {false, false, true}}));
+
+// The truncated-file trap: a loop that stops at the first EOF takes the
+// text before a 0 byte for the whole text; AtEnd says it was not.
+TEST(Lexer, AtEndTellsATextCutShortByAZeroByte) {
+  lexer::Lexer lexer(std::string("let a = 1;\0let b = (;", 22));
+  std::size_t tokens = 0;
+  while (lexer.NextLexeme().kind != token::Kind::kEndOfFile) {
+    ++tokens;
+  }
+  EXPECT_EQ(tokens, 5U);
+  EXPECT_FALSE(lexer.AtEnd());
+  EXPECT_EQ(lexer.TokenOffset(), 10);
+}
+
+// A lexer copies exactly the bytes it is given: a view into a larger
+// buffer lexes only its own bytes, a 0 byte inside it included, and owns
+// its copy.
+TEST(Lexer, CopiesTheTextOfAViewOrACString) {
+  std::string buffer = std::string("let x\0y = 5;", 12);
+  const std::string_view view = std::string_view(buffer).substr(4, 4);
+  lexer::Lexer fromView(view);
+  buffer.assign(buffer.size(), '?');
+  EXPECT_EQ(fromView.input(), std::string("x\0y ", 4));
+  EXPECT_EQ(fromView.NextToken(), (Token{"IDENT", "x"}));
+  EXPECT_EQ(fromView.NextToken(), (Token{"EOF", ""}));
+  EXPECT_EQ(fromView.NextToken(), (Token{"IDENT", "y"}));
+  EXPECT_EQ(fromView.NextLexeme(),
+            (lexer::Lexeme{{"EOF", ""}, token::Kind::kEndOfFile, 4}));
+  EXPECT_TRUE(fromView.AtEnd());
+
+  const char* const cString = "if (a)";
+  lexer::Lexer fromPointer(cString);
+  EXPECT_EQ(fromPointer.input(), "if (a)");
+  EXPECT_EQ(fromPointer.NextToken(), (Token{"IF", "if"}));
+  lexer::Lexer fromLiteral("let");  // not ambiguous among the three
+  EXPECT_EQ(fromLiteral.NextToken(), (Token{"LET", "let"}));
+  static_assert(std::is_constructible_v<lexer::Lexer, const char(&)[4]>);
+  static_assert(!std::is_convertible_v<std::string_view, lexer::Lexer>);
+}
+
+// Every lexeme up to the end of the text, an EOF at a 0 byte among them,
+// the EOF of the end not: the same lexemes as NextLexeme gives.
+TEST(Lexemes, IsAnInputRangeUpToTheEndOfTheText) {
+  static_assert(std::ranges::input_range<lexer::Lexemes>);
+  for (const std::string& text :
+       {std::string(), std::string("  "), std::string("let x = 5;"),
+        std::string("a\0b", 3), std::string("\0", 1), std::string("a\0", 2),
+        std::string("x \xff")}) {
+    std::vector<lexer::Lexeme> expected;
+    lexer::Lexer lexer(text);
+    for (lexer::Lexeme l = lexer.NextLexeme(); !lexer.AtEnd();
+         l = lexer.NextLexeme()) {
+      expected.push_back(l);
+    }
+    std::vector<lexer::Lexeme> fromString;
+    for (const lexer::Lexeme& l : lexer::Lexemes(text)) {
+      fromString.push_back(l);
+    }
+    EXPECT_EQ(fromString, expected) << reference::Escaped(text);
+    std::vector<lexer::Lexeme> fromView;
+    for (const lexer::Lexeme& l : lexer::Lexemes(std::string_view(text))) {
+      fromView.push_back(l);
+    }
+    EXPECT_EQ(fromView, expected) << reference::Escaped(text);
+  }
+  std::vector<token::Kind> kinds;
+  for (const lexer::Lexeme& l : lexer::Lexemes("fn(a)")) {
+    kinds.push_back(l.kind);
+  }
+  EXPECT_EQ(kinds, (std::vector<token::Kind>{
+                       token::Kind::kFunction, token::Kind::kLeftParen,
+                       token::Kind::kIdent, token::Kind::kRightParen}));
+}
+
+// An input range is walked once: a second begin() goes on, not over.
+TEST(Lexemes, ASecondBeginGoesOnWhereTheFirstStands) {
+  lexer::Lexemes lexemes("a b c");
+  auto it = lexemes.begin();
+  EXPECT_EQ(it->token.Literal, "a");
+  ++it;
+  EXPECT_EQ(lexemes.begin()->token.Literal, "b");
+  it++;
+  EXPECT_EQ((*it).token.Literal, "c");
+  ++it;
+  EXPECT_TRUE(it == lexemes.end());
 }
 
 }  // namespace

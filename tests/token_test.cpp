@@ -4,12 +4,22 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "vor/token/ostream.hpp"
+
+#if defined(__cpp_lib_format)
+#include <format>
+#endif
 
 namespace vor {
 namespace {
@@ -124,6 +134,143 @@ TEST(Token, ComparesTypesByContent) {
   EXPECT_EQ((token::Token{text, "x"}), (token::Token{token::kIdent, "x"}));
   EXPECT_NE((token::Token{token::kInt, "x"}),
             (token::Token{token::kIdent, "x"}));
+}
+
+// Each Kind by name against the type string of the same name, written out
+// here rather than derived from kTypes, so that a Kind out of its place
+// fails.
+struct NamedKind {
+  token::Kind kind;
+  std::string_view type;
+};
+
+constexpr std::array<NamedKind, 27> kNamedKinds = {{
+    {token::Kind::kIllegal, "ILLEGAL"},
+    {token::Kind::kEndOfFile, "EOF"},
+    {token::Kind::kIdent, "IDENT"},
+    {token::Kind::kInt, "INT"},
+    {token::Kind::kAssign, "="},
+    {token::Kind::kEqual, "=="},
+    {token::Kind::kBang, "!"},
+    {token::Kind::kNotEqual, "!="},
+    {token::Kind::kPlus, "+"},
+    {token::Kind::kMinus, "-"},
+    {token::Kind::kAsterisk, "*"},
+    {token::Kind::kSlash, "/"},
+    {token::Kind::kLess, "<"},
+    {token::Kind::kGreater, ">"},
+    {token::Kind::kComma, ","},
+    {token::Kind::kSemicolon, ";"},
+    {token::Kind::kLeftParen, "("},
+    {token::Kind::kRightParen, ")"},
+    {token::Kind::kLeftBrace, "{"},
+    {token::Kind::kRightBrace, "}"},
+    {token::Kind::kFunction, "FUNCTION"},
+    {token::Kind::kLet, "LET"},
+    {token::Kind::kIf, "IF"},
+    {token::Kind::kElse, "ELSE"},
+    {token::Kind::kReturn, "RETURN"},
+    {token::Kind::kTrue, "TRUE"},
+    {token::Kind::kFalse, "FALSE"},
+}};
+
+constexpr bool kindsMatchTheirTypes() {
+  bool match = token::kKindCount == kNamedKinds.size();
+  for (std::size_t i = 0; i < kNamedKinds.size(); ++i) {
+    const NamedKind& named = kNamedKinds[i];
+    match = match && static_cast<std::size_t>(named.kind) == i &&
+            token::TypeOf(named.kind) == named.type &&
+            token::KindOf(named.type) == named.kind &&
+            token::kTypes[i] == named.type;
+  }
+  return match;
+}
+static_assert(kindsMatchTheirTypes());
+static_assert(
+    std::is_same_v<std::underlying_type_t<token::Kind>, std::uint8_t>);
+
+TEST(Kinds, NameNothingButTheTypeStrings) {
+  for (const std::string_view notAKind :
+       {"fn", "let", "function", "Ident", "ident", "", "EOF ",
+        "=== ", "<=", "[", "STRING"}) {
+    EXPECT_FALSE(token::KindOf(notAKind).has_value()) << notAKind;
+  }
+  EXPECT_EQ(token::KindOf("FUNCTION"), token::Kind::kFunction);
+  // Compared by text, not by where the text lives.
+  const std::string let = "LET";
+  EXPECT_EQ(token::KindOf(let), token::Kind::kLet);
+}
+
+// A kind indexes a table: what a parser's precedence table is.
+TEST(Kinds, IndexATableOfEveryKind) {
+  std::array<int, token::kKindCount> precedence{};
+  precedence[static_cast<std::size_t>(token::Kind::kPlus)] = 4;
+  precedence[static_cast<std::size_t>(token::Kind::kAsterisk)] = 5;
+  EXPECT_EQ(precedence[static_cast<std::size_t>(*token::KindOf("*"))], 5);
+  EXPECT_EQ(precedence[static_cast<std::size_t>(token::Kind::kFalse)], 0);
+}
+
+// Every way a map is read, over the seven words and their near misses:
+// the members must agree with each other and with the list of record.
+TEST(Keywords, AnswerEveryReadingAlikeForWordsAndNearMisses) {
+  std::vector<std::string> words;
+  for (const token::Keyword& keyword : token::kKeywordList) {
+    const std::string text(keyword.text);
+    words.push_back(text);
+    words.push_back(text + "s");
+    words.push_back(text.substr(1));
+    words.push_back(text.substr(0, text.size() - 1));
+    std::string upper = text;
+    upper[0] = static_cast<char>(upper[0] - 'a' + 'A');
+    words.push_back(upper);
+  }
+  words.emplace_back("");
+  words.emplace_back("function");
+  for (const std::string& word : words) {
+    std::optional<std::string_view> expected;
+    for (const token::Keyword& keyword : token::kKeywordList) {
+      if (keyword.text == word) {
+        expected = keyword.type;
+      }
+    }
+    const bool reserved = expected.has_value();
+    EXPECT_EQ(token::Keywords.contains(word), reserved) << word;
+    EXPECT_EQ(token::Keywords.count(word), reserved ? 1U : 0U) << word;
+    const auto entry = token::Keywords.find(word);
+    EXPECT_EQ(entry != token::Keywords.end(), reserved) << word;
+    if (reserved) {
+      EXPECT_EQ(entry->first, word);
+      EXPECT_EQ(entry->second, *expected);
+      EXPECT_EQ(token::Keywords.at(word), *expected);
+    } else {
+      EXPECT_THROW(static_cast<void>(token::Keywords.at(word)),
+                   std::out_of_range)
+          << word;
+    }
+    EXPECT_EQ(token::LookupKeyword(word), expected) << word;
+  }
+  EXPECT_FALSE(token::Keywords.empty());
+}
+static_assert(token::Keywords.contains("else"));
+static_assert(!token::Keywords.contains("Else"));
+
+// A token prints as the program prints it, its bytes as they are.
+TEST(Token, PrintsAsTheProgramsTokenLines) {
+  const std::vector<std::pair<token::Token, std::string>> cases = {
+      {{token::kLet, "let"}, "{Type:LET Literal:let}"},
+      {{token::kEndOfFile, ""}, "{Type:EOF Literal:}"},
+      {{token::kIllegal, "\xc3\xa9"}, "{Type:ILLEGAL Literal:\xc3\xa9}"},
+      {{token::kIllegal, std::string("\x01", 1)},
+       "{Type:ILLEGAL Literal:\x01}"},
+      {{token::kNotEqual, "!="}, "{Type:!= Literal:!=}"}};
+  for (const auto& [tok, expected] : cases) {
+    std::ostringstream out;
+    out << tok;  // found by argument-dependent lookup
+    EXPECT_EQ(out.str(), expected);
+#if defined(__cpp_lib_format)
+    EXPECT_EQ(std::format("{}", tok), expected);
+#endif
+  }
 }
 
 }  // namespace

@@ -4,15 +4,61 @@
 // libvor-dev under /usr/share/doc/libvor-dev/); a namespace `detail` is not.
 #pragma once
 
+// An older standard would fail at the first constexpr table with a message
+// that says nothing of the cause; this says it, and skips the rest.
+#if __cplusplus < 202002L
+#error "vor's headers need C++20 or later: compile with -std=c++20"
+#else
+
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#if defined(__cpp_exceptions)
+#include <stdexcept>
+#else
+#include <cstdlib>
+#endif
+
 namespace vor::token {
+
+// A token's kind as a value, for a switch or an index into a table: one
+// enumerator for each TokenType constant below, in kTypes' order, with
+// the same name. (Declared before the constants: g++'s -Wshadow would
+// take enumerators declared after them for shadows.)
+enum class Kind : std::uint8_t {
+  kIllegal,
+  kEndOfFile,
+  kIdent,
+  kInt,
+  kAssign,
+  kEqual,
+  kBang,
+  kNotEqual,
+  kPlus,
+  kMinus,
+  kAsterisk,
+  kSlash,
+  kLess,
+  kGreater,
+  kComma,
+  kSemicolon,
+  kLeftParen,
+  kRightParen,
+  kLeftBrace,
+  kRightBrace,
+  kFunction,
+  kLet,
+  kIf,
+  kElse,
+  kReturn,
+  kTrue,
+  kFalse,
+};
 
 // A token's kind, compared by its text. Every kind the lexer produces views
 // one of the constants below, which live as long as the program, so copying
@@ -63,13 +109,38 @@ inline constexpr TokenType kReturn = "RETURN";
 inline constexpr TokenType kTrue = "TRUE";
 inline constexpr TokenType kFalse = "FALSE";
 
-// Every token kind above, in that order.
+// Every token kind above, in that order: kTypes[i] is the type of the
+// Kind whose value is i.
 inline constexpr std::array<TokenType, 27> kTypes = {
     kIllegal,   kEndOfFile,  kIdent,    kInt,       kAssign,    kEqual,
     kBang,      kNotEqual,   kPlus,     kMinus,     kAsterisk,  kSlash,
     kLess,      kGreater,    kComma,    kSemicolon, kLeftParen, kRightParen,
     kLeftBrace, kRightBrace, kFunction, kLet,       kIf,        kElse,
     kReturn,    kTrue,       kFalse};
+
+// The number of kinds: the size of a table indexed by Kind.
+inline constexpr std::size_t kKindCount = kTypes.size();
+
+static_assert(static_cast<std::size_t>(Kind::kFalse) + 1 == kKindCount,
+              "one Kind for each entry of kTypes");
+
+// Returns the type string of `kind`. REQUIRES: `kind` is one of Kind's
+// enumerators.
+constexpr TokenType TypeOf(Kind kind) {
+  return kTypes[static_cast<std::size_t>(kind)];
+}
+
+// Returns the Kind whose type string is `type` (compared by its text), and
+// nothing for a string that names no kind: KindOf("FUNCTION") is
+// Kind::kFunction, KindOf("fn") is empty.
+constexpr std::optional<Kind> KindOf(TokenType type) {
+  for (std::size_t i = 0; i < kTypes.size(); ++i) {
+    if (kTypes[i] == type) {
+      return static_cast<Kind>(i);
+    }
+  }
+  return std::nullopt;
+}
 
 // A reserved word and its kind.
 struct Keyword {
@@ -135,11 +206,17 @@ class KeywordTable {
   [[nodiscard]] constexpr bool contains(std::string_view word) const {
     return find(word) != end();
   }
-  // The kind of `word`. Throws std::out_of_range when it is no reserved word.
+  // The kind of `word`. When it is no reserved word, throws
+  // std::out_of_range; built without exceptions, ends the process with
+  // std::abort instead, as the standard library's own `at` does then.
   [[nodiscard]] constexpr const TokenType& at(std::string_view word) const {
     const const_iterator entry = find(word);
     if (entry == end()) {
+#if defined(__cpp_exceptions)
       throw std::out_of_range("vor::token::Keywords::at: not a reserved word");
+#else
+      std::abort();
+#endif
     }
     return entry->second;
   }
@@ -163,3 +240,5 @@ constexpr std::optional<TokenType> LookupKeyword(std::string_view word) {
 }
 
 }  // namespace vor::token
+
+#endif  // C++20
