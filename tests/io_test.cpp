@@ -283,6 +283,17 @@ TEST(ReserveStandardDescriptors, ReportsTheFirstThatCannotBeReserved) {
   }
 }
 
+// Only EBADF says that a descriptor is closed: an open one whose fstat
+// fails for another reason is left alone, and nothing is opened.
+TEST(ReserveStandardDescriptors, TakesOnlyEbadfForAClosedStream) {
+  for (const int error : {EIO, EOVERFLOW, ENOMEM, EACCES}) {
+    FakeSystem fake{.fstatError = error};
+    EXPECT_FALSE(sys::ReserveStandardDescriptors(fake.calls()).has_value())
+        << sys::ErrorText(error);
+    EXPECT_TRUE(fake.opened.empty()) << sys::ErrorText(error);
+  }
+}
+
 TEST(ErrorText, GivesTheSystemDescriptionOrTheNumber) {
   EXPECT_EQ(sys::ErrorText(ENOSPC), "No space left on device");
   EXPECT_EQ(sys::ErrorText(EPIPE), "Broken pipe");

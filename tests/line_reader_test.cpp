@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/fake_system.hpp"
@@ -137,6 +138,22 @@ TEST(LineReader, GrowsTheBufferByDoublingFrom4KiB) {
   EXPECT_EQ(reader.buffer.size(), 4096U);
   EXPECT_EQ(repl::ReadLine(reader).text.size(), 5000U);
   EXPECT_EQ(reader.buffer.size(), 8192U);
+}
+
+// Each line length against the buffer it needs, line and LF: the first
+// power of two from 4 KiB up that holds both, never more, and 64 KiB at
+// most. A buffer that grew in steps of another size would differ on most.
+TEST(LineReader, GrowsToTheFirstDoublingThatHoldsTheLineAndItsLf) {
+  const std::vector<std::pair<std::size_t, std::size_t>> cases = {
+      {1, 4096},      {4095, 4096},   {4096, 8192},   {8191, 8192},
+      {8192, 16384},  {9000, 16384},  {12288, 16384}, {20000, 32768},
+      {32767, 32768}, {40000, 65536}, {65535, 65536}};
+  for (const auto& [length, bufferBytes] : cases) {
+    FakeSystem fake{.input = std::string(length, 'a') + "\nb\n"};
+    repl::LineReader reader = repl::NewLineReader(0, fake.calls());
+    EXPECT_EQ(repl::ReadLine(reader).text.size(), length);
+    EXPECT_EQ(reader.buffer.size(), bufferBytes) << length << " bytes";
+  }
 }
 
 }  // namespace

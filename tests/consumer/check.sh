@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Builds vor as a library user would get it and checks each way to use it:
 #   - the headers, installed and in the source tree, each compiled on its
-#     own through a plain -I path under the strictest warnings a user may
-#     set, with g++ and clang, as C++20 and C++2b;
+#     own through a plain -I path under strict warnings (the list below),
+#     with g++ and clang, as C++20 and C++2b, and a C++17 compile stopped
+#     at once by a message that names C++20;
+#   - a parser (parser.cpp) that keeps the current and the next lexeme and
+#     reports errors at line:column, built with the strict warnings, with
+#     -fno-exceptions -fno-rtti, and with libc++;
 #   - a parser author's translation unit (parser_unit.cpp), with its own
 #     namespaces token and lexer, a static initialiser that reads the
 #     keyword table, a moved-from lexer and token offsets, under the same
@@ -17,8 +21,8 @@
 #     project with its own token/token.hpp and its own targets named token
 #     and lexer;
 #   - that a parent project that adds vor as a subdirectory and enables
-#     testing gets vor's targets and nothing else, and builds nothing of
-#     vor's;
+#     testing gets vor's targets and nothing else, builds nothing of vor's,
+#     cannot include vor's private headers, and keeps its own version;
 #   - that -DVOR_BUILD_PROGRAM=OFF installs and packages no program.
 # Usage: tests/consumer/check.sh [WORK_DIR]
 set -euo pipefail
@@ -74,10 +78,56 @@ check_headers() {
       done
     done
     echo "$header: compiles ($root)"
-  done < <(cd "$root" && find vor -path 'vor/token/*.hpp' -o -path 'vor/lexer/*.hpp' | sort)
+  done < <(cd "$root" && find vor -name '*.hpp' | sort)
 }
 check_headers "$prefix/include"
-check_headers "$source"
+check_headers "$source/include"
+installed_headers=$(cd "$prefix/include" && find . -type f | sort | tr '\n' ' ')
+source_headers=$(cd "$source/include" && find . -type f | sort | tr '\n' ' ')
+[[ $installed_headers == "$source_headers" ]] ||
+  fail "installed headers: $installed_headers; include/ holds: $source_headers"
+
+step "an older standard stops at the first line with a message that names C++20"
+for compiler in "${compilers[@]}"; do
+  for header in vor/token/token.hpp vor/lexer/lexer.hpp vor/token/ostream.hpp; do
+    if errors=$(printf '#include <%s>\n' "$header" |
+      "$compiler" -std=c++17 -fsyntax-only -I "$prefix/include" -x c++ - 2>&1); then
+      fail "$header compiles as C++17 ($compiler)"
+    fi
+    first=$(grep -m1 'error' <<<"$errors")
+    grep -q 'C++20' <<<"$first" ||
+      fail "$header as C++17 ($compiler) first says: $first"
+    count=$(grep -c 'error:' <<<"$errors" || true)
+    ((count == 1)) || fail "$header as C++17 ($compiler) gives more errors: $errors"
+  done
+  echo "$compiler, C++17: stopped by \"$(sed 's/.*error: //' <<<"$first")\""
+done
+
+step "a parser: strict warnings, -fno-exceptions -fno-rtti, libc++"
+# build_parser OUTPUT COMPILER [FLAGS...]
+build_parser() {
+  local output=$1 compiler=$2
+  shift 2
+  "$compiler" -std=c++20 "${strict[@]}" "$@" -I "$prefix/include" \
+    "$consumer/parser.cpp" -o "$output"
+  "$output" >/dev/null || fail "the parser ($compiler $*): $("$output")"
+  echo "$compiler $*: the parser builds and passes"
+}
+for compiler in "${compilers[@]}"; do
+  build_parser "$work/parser" "$compiler"
+  build_parser "$work/parser" "$compiler" -fno-exceptions -fno-rtti
+done
+build_parser "$work/parser" clang++ -stdlib=libc++
+build_parser "$work/parser" clang++ -stdlib=libc++ -fno-exceptions -fno-rtti
+# Keywords.at of a word that is not reserved: std::out_of_range with
+# exceptions, the end of the process without them.
+at_unit='#include <vor/token/token.hpp>
+int main() { return static_cast<int>(vor::token::Keywords.at("x").size()); }'
+g++ -std=c++20 -fno-exceptions -I "$prefix/include" -x c++ - -o "$work/at" <<<"$at_unit"
+status=0
+status=$(bash -c '"$0" 2>/dev/null; echo $?' "$work/at" 2>/dev/null)
+((status == 134)) || fail "Keywords.at without exceptions ends with status $status, not SIGABRT"
+echo "-fno-exceptions: Keywords.at of a word that is not reserved aborts"
 
 step "a parser's translation unit, strictly and in debug mode"
 # build_parser_unit OUTPUT INCLUDE_ROOT COMPILER STANDARD [FLAGS...]
@@ -117,7 +167,7 @@ expect_rejected() {
   echo "rejected: $what"
 }
 expect_rejected "writing the position" "private" \
-  'vor::lexer::Lexer lx("x"); lx.pos_ = 3;'
+  'vor::lexer::Lexer lx("x"); lx.cursor_ = 3;'
 expect_rejected "assigning to pos()" "lvalue" \
   'vor::lexer::Lexer lx("x"); lx.pos() = 3;'
 expect_rejected "writing the text" "const" \
@@ -133,7 +183,8 @@ check_count_tokens() {
   got=$(printf '%s' "$input" | "$1")
   [[ $got == "$expected" ]] || fail "$2: count_tokens printed:"$'\n'"$got"
   "$(dirname "$1")/parser_unit" >/dev/null || fail "$2: the parser unit failed"
-  echo "$2: count_tokens counts the tokens, and the parser unit passes"
+  "$(dirname "$1")/parser" >/dev/null || fail "$2: the parser failed"
+  echo "$2: count_tokens counts the tokens, and the parser unit and the parser pass"
 }
 
 step "find_package"
@@ -174,7 +225,7 @@ mkdir -p "$work/one-command"
 # shellcheck disable=SC2046  # the flags are words
 c++ -std=c++20 -I "$consumer" "$source/examples/count_tokens/count_tokens.cpp" \
   $(pkg-config --cflags vor) -o "$work/one-command/count_tokens"
-cp "$work/parser_unit" "$work/one-command/parser_unit"
+cp "$work/parser_unit" "$work/parser" "$work/one-command/"
 check_count_tokens "$work/one-command/count_tokens" "pkg-config, by one compiler command"
 unset PKG_CONFIG_PATH
 
@@ -200,6 +251,29 @@ installed=$(cd "$work/parent-prefix" && find . -type f | sort | tr '\n' ' ')
 [[ $installed == "./bin/count_tokens ./bin/own_tokens " ]] ||
   fail "the parent's install installs: $installed"
 echo "add_subdirectory: the build type, the package and the install are the parent's"
+if errors=$(cmake --build "$sub" --target private_probe 2>&1); then
+  fail "a parent can include vor/entry/entry.hpp"
+fi
+grep -q 'vor/entry/entry.hpp' <<<"$errors" || fail "private_probe fails for another reason: $errors"
+echo "add_subdirectory: vor/entry/entry.hpp is out of the parent's reach"
+# A parent whose project() gives no version keeps having none.
+unversioned=$work/unversioned
+mkdir -p "$unversioned"
+cat >"$unversioned/CMakeLists.txt" <<END
+cmake_minimum_required(VERSION 3.21)
+project(unversioned LANGUAGES CXX)
+add_subdirectory("$source" vor)
+set(CPACK_PACKAGE_CONTACT "unversioned <u@example.org>")
+include(CPack)
+file(WRITE "\${CMAKE_BINARY_DIR}/versions" "[\${CMAKE_PROJECT_VERSION}][\${PROJECT_VERSION}]")
+END
+cmake -S "$unversioned" -B "$unversioned/build" >/dev/null
+[[ $(cat "$unversioned/build/versions") == "[][]" ]] ||
+  fail "the parent's project versions became $(cat "$unversioned/build/versions")"
+package_version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' \
+  "$unversioned/build/CPackConfig.cmake")
+[[ $package_version != 2.* ]] || fail "the parent's package version became $package_version"
+echo "add_subdirectory: a parent without a version keeps none (CPack's is $package_version)"
 
 step "-DVOR_BUILD_PROGRAM=OFF: no program installed or packaged, though the tests build it"
 cmake -S "$source" -B "$work/no-program" -DVOR_BUILD_PROGRAM=OFF \

@@ -87,6 +87,10 @@ int FakeSystem::fstat(int fd, struct stat* status) const {
     errno = EBADF;
     return -1;
   }
+  if (fstatError != 0) {
+    errno = fstatError;
+    return -1;
+  }
   *status = {};
   status->st_mode = S_IFIFO;
   return 0;

@@ -50,6 +50,8 @@ struct FakeSystem {
   // file that could be both input and output.
   std::set<int> closed{};
   int openError = 0;  // the errno of every open, which fails, unless 0
+  // The errno of every fstat of an open descriptor, which fails, unless 0.
+  int fstatError = 0;
 
   // The process's real user id, and the account database.
   uid_t uid = 1000;

@@ -28,8 +28,8 @@ enum class ByteClass : std::uint8_t {
 
 constexpr std::array<ByteClass, 256> makeByteClasses() {
   std::array<ByteClass, 256> classes{};
-  for (const unsigned char c : {' ', '\t', '\n', '\r'}) {
-    classes[c] = ByteClass::kWhitespace;
+  for (const char c : {' ', '\t', '\n', '\r'}) {
+    classes[static_cast<unsigned char>(c)] = ByteClass::kWhitespace;
   }
   for (unsigned char c = 'a'; c <= 'z'; ++c) {
     classes[c] = ByteClass::kLetter;
