@@ -274,7 +274,11 @@ void runAgainstABrokenPipe(bool block, int failingWrite) {
 // the process by SIGPIPE, at the greeting, the banner or the loop's first
 // write alike.
 TEST(FaultsDeathTest, BrokenPipeKillsBySigpipeEvenIfIgnoredOrBlocked) {
+#ifdef VOR_DEATH_TESTS_FORK_ONLY
+  GTEST_FLAG_SET(death_test_style, "fast");
+#else
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+#endif
   for (const int failingWrite : {1, 2, 3}) {
     EXPECT_EXIT(runAgainstABrokenPipe(false, failingWrite),
                 testing::KilledBySignal(SIGPIPE), "")

@@ -22,6 +22,7 @@
 namespace vor {
 namespace {
 
+using testing_support::Emulated;
 using testing_support::RunOptions;
 using testing_support::RunResult;
 
@@ -470,6 +471,10 @@ TEST(Program, EndsCleanlyAtEveryMemoryLimit) {
   GTEST_SKIP() << "AddressSanitizer reserves more address space than any "
                   "limit that would let the program run out of memory";
 #endif
+  if (Emulated()) {
+    GTEST_SKIP() << "under an emulator the address-space limit bounds the "
+                    "emulator's memory, not vor's";
+  }
   const std::string input =
       "let x = 5;\n" + std::string(65535, 'a') + "\nlet y\n";
   const RunResult clean = run(input);

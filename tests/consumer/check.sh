@@ -207,7 +207,7 @@ expect_package_refused() {
   rm -rf "$project"
   echo "find_package: $what is refused, and says so"
 }
-expect_package_refused "version 1.1" "version: 2.0.0" "1.1 CONFIG REQUIRED"
+expect_package_refused "version 1.1" "version: 2.1.0" "1.1 CONFIG REQUIRED"
 expect_package_refused "an unknown component" \
   "vor has no component parser; its components are token, lexer" \
   "2 CONFIG REQUIRED COMPONENTS lexer parser"

@@ -10,11 +10,30 @@
 
 #include <chrono>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace vor::testing_support {
+
+// The emulator that a program built for another machine runs under, as the
+// words that come before the program's name (VOR_EMULATOR, set by the build
+// when it cross-compiles), or none for a program of this machine.
+inline std::vector<std::string> emulatorWords() {
+  std::vector<std::string> words;
+#ifdef VOR_EMULATOR
+  std::istringstream emulator(VOR_EMULATOR);
+  for (std::string word; emulator >> word;) {
+    words.push_back(word);
+  }
+#endif
+  return words;
+}
+
+// True when the program runs under an emulator, which measures some things
+// of its own (its memory, its descriptors) rather than the program's.
+inline bool Emulated() { return !emulatorWords().empty(); }
 
 struct RunResult {
   std::string out;
@@ -67,14 +86,27 @@ inline RunResult runProgram(const std::string& program, std::string_view input,
   // Our end must never block: a child that stops reading its input while
   // its output fills would otherwise deadlock with us.
   setNonBlocking(in[1]);
-  std::vector<std::string> words = {program};
+  // Under an emulator the test's variables are handed to the program
+  // alone (qemu's -E): in the environment they would reach the emulator
+  // too, whose loader would try to preload a library of another machine.
+  std::vector<std::string> words = emulatorWords();
+  const bool emulated = !words.empty();
+  if (emulated) {
+    for (const std::string& variable : options.environment) {
+      words.insert(words.end(), {"-E", variable});
+    }
+  }
+  words.push_back(program);
   words.insert(words.end(), options.arguments.begin(), options.arguments.end());
   std::vector<char*> argv;
   for (std::string& word : words) {
     argv.push_back(word.data());
   }
   argv.push_back(nullptr);
-  std::vector<std::string> variables = options.environment;
+  std::vector<std::string> variables;
+  if (!emulated) {
+    variables = options.environment;
+  }
   for (char** variable = environ; *variable != nullptr; ++variable) {
     variables.emplace_back(*variable);
   }
@@ -92,7 +124,7 @@ inline RunResult runProgram(const std::string& program, std::string_view input,
     if (options.inChild) {
       options.inChild();
     }
-    execve(program.c_str(), argv.data(), envp.data());
+    execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
   close(in[0]);
