@@ -6,7 +6,11 @@
 //             the cost of touching each byte;
 //   tokens    making, returning and destroying the same Token values from
 //             boundaries found before timing, the cost no lexer with this
-//             interface can beat.
+//             interface can beat;
+//   switch_on_kind, if_chain_on_type  what a parser pays to classify each
+//             token of the corpus, lexed before timing (a binding power for
+//             each operator, as a precedence table gives): a switch on
+//             Lexeme::kind against an if chain over Token::Type.
 // Compare the ratios of bytes/s within one run, not absolute figures.
 
 #include <benchmark/benchmark.h>
@@ -183,6 +187,72 @@ void tokenFloor(benchmark::State& state, const Corpus& corpus) {
   report(state, corpus);
 }
 
+int powerOfKind(token::Kind kind) {
+  switch (kind) {
+    case token::Kind::kAssign:
+      return 1;
+    case token::Kind::kEqual:
+    case token::Kind::kNotEqual:
+      return 2;
+    case token::Kind::kLess:
+    case token::Kind::kGreater:
+      return 3;
+    case token::Kind::kPlus:
+    case token::Kind::kMinus:
+      return 4;
+    case token::Kind::kAsterisk:
+    case token::Kind::kSlash:
+      return 5;
+    case token::Kind::kBang:
+      return 6;
+    default:
+      return 0;
+  }
+}
+
+int powerOfType(token::TokenType type) {
+  if (type == token::kAssign) {
+    return 1;
+  }
+  if (type == token::kEqual || type == token::kNotEqual) {
+    return 2;
+  }
+  if (type == token::kLess || type == token::kGreater) {
+    return 3;
+  }
+  if (type == token::kPlus || type == token::kMinus) {
+    return 4;
+  }
+  if (type == token::kAsterisk || type == token::kSlash) {
+    return 5;
+  }
+  if (type == token::kBang) {
+    return 6;
+  }
+  return 0;
+}
+
+template <bool kBySwitch>
+void classify(benchmark::State& state, const Corpus& corpus) {
+  std::vector<lexer::Lexeme> lexemes;
+  lexemes.reserve(corpus.kinds.size());
+  for (const lexer::Lexeme& lexeme : lexer::Lexemes(corpus.text)) {
+    lexemes.push_back(lexeme);
+  }
+  for (auto _ : state) {
+    long sum = 0;
+    for (const lexer::Lexeme& lexeme : lexemes) {
+      sum +=
+          kBySwitch ? powerOfKind(lexeme.kind) : powerOfType(lexeme.token.Type);
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.counters["ns_per_token"] = benchmark::Counter(
+      static_cast<double>(lexemes.size()) *
+          static_cast<double>(state.iterations()),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 // Each corpus is made when a benchmark first asks for it, so that a run
 // filtered to a few benchmarks makes only the corpora they use.
 using MakeText = std::string (*)(std::size_t);
@@ -204,12 +274,14 @@ int run(int argc, char** argv) {
        {"operators", bench::operatorCorpus},
        {"hostile", bench::hostileCorpus}}};
   using Mode = void (*)(benchmark::State&, const Corpus&);
-  const std::array<std::pair<const char*, Mode>, 5> modes = {
+  const std::array<std::pair<const char*, Mode>, 7> modes = {
       {{"whole", wholeCorpus},
        {"per_line", perLine<lexToEnd>},
        {"per_line_lexemes", perLine<lexemesToEnd>},
        {"bytes", byteFloor},
-       {"tokens", tokenFloor}}};
+       {"tokens", tokenFloor},
+       {"switch_on_kind", classify<true>},
+       {"if_chain_on_type", classify<false>}}};
   for (const auto& [name, makeText] : texts) {
     for (const auto& [mode, measure] : modes) {
       benchmark::RegisterBenchmark(

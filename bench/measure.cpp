@@ -1,12 +1,14 @@
 // measure STDIN -- COMMAND [ARG ...]: runs COMMAND once with standard input
 // from STDIN and standard output to /dev/null, and prints its wall time in
 // seconds and its peak resident set size in KiB, as the kernel reports it
-// for the child. That peak is not the command's own alone: glibc's
-// posix_spawn starts the child in this process's memory (clone with
-// CLONE_VM), and the kernel counts what that memory held before the exec,
-// about 2.5 MiB here. So a peak is only worth comparing with the peak of a
-// command that does next to nothing (measure /dev/null -- true), which
-// bench/run-program prints beside it.
+// for the child. That peak is the larger of two high-water marks, not their
+// sum: the command's own, and what this process's memory held before the
+// exec, about 2.5 MiB here, which the kernel counts for the child because
+// glibc's posix_spawn starts it in this memory (clone with CLONE_VM). So a
+// peak near that of a command that does next to nothing (measure /dev/null
+// -- true, which bench/run-program prints beside it) says only that the
+// command's own peak is no larger; the command's own is in its
+// /proc/PID/status (VmHWM) while it runs.
 
 #include <fcntl.h>
 #include <spawn.h>

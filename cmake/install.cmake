@@ -12,6 +12,24 @@ include(CMakePackageConfigHelpers)
 set(vor_cmake_dir ${CMAKE_INSTALL_DATADIR}/cmake/vor)
 set(vor_dev_doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/libvor-dev)
 
+# An install checks first that every file it copies from the build folder
+# is there, so that it installs all of them or nothing: after a build of
+# the program alone (the README's run command) the compressed manual page
+# and changelog are missing, and the install would stop half-way, after
+# the headers, with no install_manifest.txt to undo it by.
+set(vor_built_files ${PROJECT_BINARY_DIR}/changelog.gz)
+if(VOR_BUILD_PROGRAM)
+  list(APPEND vor_built_files $<TARGET_FILE:vor> ${PROJECT_BINARY_DIR}/vor.1.gz)
+endif()
+install(CODE "
+  foreach(built IN ITEMS ${vor_built_files})
+    if(NOT EXISTS \"\${built}\")
+      message(FATAL_ERROR \"\${built} is not built, so nothing was \"
+        \"installed: build everything first (cmake --build ${PROJECT_BINARY_DIR})\")
+    endif()
+  endforeach()
+")
+
 install(TARGETS vor_token vor_lexer EXPORT vorTargets
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(DIRECTORY include/vor DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}

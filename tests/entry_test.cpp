@@ -14,12 +14,15 @@
 #include <vector>
 
 #include "tests/support/allocation_counter.hpp"
+#include "tests/support/case_table.hpp"
 #include "tests/support/fake_system.hpp"
 #include "tests/support/reference.hpp"
 #include "vor/sys/system_calls.hpp"
 
 namespace vor {
 namespace {
+
+using testing_support::PrintTo;
 
 using testing_support::FakeSystem;
 
@@ -33,8 +36,6 @@ struct Scenario {
   int status;
   int writes;  // calls made to write standard output, the failing one too
 };
-
-void PrintTo(const Scenario& c, std::ostream* os) { *os << c.name; }
 
 class Faults : public testing::TestWithParam<Scenario> {};
 
@@ -179,9 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "1048576 bytes\n\n",
             .status = 2,
             .writes = 0}),
-    [](const testing::TestParamInfo<Scenario>& info) {
-      return info.param.name;
-    });
+    testing_support::kCaseName);
 
 // A closed standard stream that cannot be kept closed (no /dev/null to put
 // in its place) would let a file that the account lookup opens take its

@@ -10,10 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/case_table.hpp"
 #include "tests/support/fake_system.hpp"
 
 namespace vor {
 namespace {
+
+using testing_support::PrintTo;
 
 using testing_support::FakeSystem;
 
@@ -24,8 +27,6 @@ struct WriteCase {
   std::string expectedOut;
   int expectedPolls;
 };
-
-void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
 
 class WriteAllTable : public testing::TestWithParam<WriteCase> {};
 
@@ -63,9 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                   ENOSPC,
                   "hello, w",
                   0}),
-    [](const testing::TestParamInfo<WriteCase>& info) {
-      return info.param.name;
-    });
+    testing_support::kCaseName);
 
 // A write that takes nothing and reports nothing must not spin forever.
 TEST(WriteAll, TreatsAWriteOfNothingAsAFullDevice) {
@@ -93,8 +92,6 @@ struct PollCase {
   int pollError;
   int expectedError;  // 0: the whole transfer goes through
 };
-
-void PrintTo(const PollCase& c, std::ostream* os) { *os << c.name; }
 
 class PollFailures : public testing::TestWithParam<PollCase> {};
 
@@ -127,16 +124,12 @@ INSTANTIATE_TEST_SUITE_P(Errors, PollFailures,
                          testing::Values(PollCase{"Interrupted", EINTR, 0},
                                          PollCase{"OutOfMemory", ENOMEM,
                                                   ENOMEM}),
-                         [](const testing::TestParamInfo<PollCase>& info) {
-                           return info.param.name;
-                         });
+                         testing_support::kCaseName);
 
 struct HangUpCase {
   std::string name;
   short revents;
 };
-
-void PrintTo(const HangUpCase& c, std::ostream* os) { *os << c.name; }
 
 class HangUps : public testing::TestWithParam<HangUpCase> {};
 
@@ -220,9 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                     HangUpCase{"InvalidDescriptor", POLLNVAL},
                     HangUpCase{"ReadyAndHungUp", POLLIN | POLLOUT | POLLHUP},
                     HangUpCase{"ReadyWithAnError", POLLIN | POLLOUT | POLLERR}),
-    [](const testing::TestParamInfo<HangUpCase>& info) {
-      return info.param.name;
-    });
+    testing_support::kCaseName);
 
 // A wait that poll ends with readiness alone is a real wait: however often
 // the call then still says "try again", the transfer goes on.

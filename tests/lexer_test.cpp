@@ -369,8 +369,8 @@ TEST(Lexer, ClassifiesWordsExactlyAsTheKeywordTable) {
     words.push_back(firstReplaced);
     words.push_back(text.substr(0, text.size() - 1) + "X");
   }
-  // Alone, a short word is near the end of its text; followed by more text,
-  // it is far from it, where its literal is copied another way.
+  // Alone, a word ends its text, and the scan stops at the 0 after it;
+  // followed by more text, at the byte that follows.
   for (const std::string& word : words) {
     if (word.empty()) {
       continue;
@@ -388,9 +388,6 @@ TEST(Lexer, ClassifiesWordsExactlyAsTheKeywordTable) {
   }
 }
 
-// A literal of up to 15 bytes is copied as a fixed 15 bytes and cut back
-// when that many can be read, and by a copy of its own length near the end
-// of the text.
 // Runs must come out whole at every length, near the end and far from it,
 // whatever byte follows them, bytes from 128 up included.
 TEST(Lexer, SlicesRunsWholeAtEveryLengthNearAndFarFromTheEnd) {

@@ -9,10 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/case_table.hpp"
 #include "tests/support/fake_system.hpp"
 
 namespace vor {
 namespace {
+
+using testing_support::PrintTo;
 
 using repl::Stop;
 using repl::StopReason;
@@ -55,8 +58,6 @@ struct SplitCase {
   std::string input;
   Split expected;
 };
-
-void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 
 class LineReaderTable : public testing::TestWithParam<SplitCase> {};
 
@@ -101,9 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"TooLongWithoutLf",
                   "x\n" + kTooLong,
                   {{"x"}, {StopReason::kLineTooLong}}}),
-    [](const testing::TestParamInfo<SplitCase>& info) {
-      return info.param.name;
-    });
+    testing_support::kCaseName);
 
 // Lines already received, and a last partial line, come before the failure.
 TEST(LineReader, DeliversEveryLineBeforeAReadFailure) {

@@ -5,11 +5,14 @@
 #include <cerrno>
 #include <string>
 
+#include "tests/support/case_table.hpp"
 #include "tests/support/fake_system.hpp"
 #include "vor/repl/line_reader.hpp"
 
 namespace vor {
 namespace {
+
+using testing_support::PrintTo;
 
 using repl::StopReason;
 using testing_support::FakeSystem;
@@ -54,8 +57,6 @@ struct SessionCase {
   StopReason reason = StopReason::kEndOfInput;
 };
 
-void PrintTo(const SessionCase& c, std::ostream* os) { *os << c.name; }
-
 class Sessions : public testing::TestWithParam<SessionCase> {};
 
 TEST_P(Sessions, WritesExactlyTheExpectedBytes) {
@@ -96,9 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "x\n" + std::string(repl::kMaxLineBytes + 1, 'a') + "\ny\n",
                     "=> {Type:IDENT Literal:x}\n=> ",
                     StopReason::kLineTooLong}),
-    [](const testing::TestParamInfo<SessionCase>& info) {
-      return info.param.name;
-    });
+    testing_support::kCaseName);
 
 const std::string kMixedInput =
     "let add = fn(a, b) { return a + b; };\r\n"
@@ -117,8 +116,6 @@ struct FaultCase {
   std::string name;
   FakeSystem fake;
 };
-
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 class TransferFaults : public testing::TestWithParam<FaultCase> {};
 
@@ -144,9 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                                .readHiccup = EAGAIN,
                                .writeChunk = 1,
                                .writeHiccup = EAGAIN}}),
-    [](const testing::TestParamInfo<FaultCase>& info) {
-      return info.param.name;
-    });
+    testing_support::kCaseName);
 
 TEST(Start, HandlesEveryLineBeforeAReadFailure) {
   FakeSystem fake{.input = "a\nb", .readChunk = 1, .readErrorAtEnd = EIO};

@@ -16,8 +16,9 @@
 
 namespace vor::reference {
 
-// The lexer, one byte at a time, with the same record as the real one,
-// and where the token last returned starts.
+// The lexer, one byte at a time, as a record of the fields that the real
+// lexer's accessors read (input, pos, nextPos, ch), and where the token
+// last returned starts.
 struct Lexer {
   std::string input;
   std::int64_t pos = 0;

@@ -32,13 +32,9 @@ void SetProcessRules();
 
 // Greets the user that `calls` says the process runs as (its real user
 // id) by login name, prints the banner and runs the loop over standard
-// input. Returns the exit status: 0 once all input was read and all output
-// written; 1 after an over-long line, a read failure or a write failure,
-// and before anything is read or written when standard input is standard
-// output's file or when a closed standard stream cannot be kept closed
-// (sys::ReserveStandardDescriptors), each reported on standard error; 2
-// after a failed account lookup, reported with a trace. A broken pipe
-// kills the process by SIGPIPE.
+// input. Returns the exit status, after reporting any failure on standard
+// error: the statuses and their messages are those of vor(1)'s EXIT
+// STATUS (vor.1.in). A broken pipe kills the process by SIGPIPE instead.
 int RunProgram(const sys::SystemCalls& calls);
 
 }  // namespace vor

@@ -29,9 +29,10 @@ struct LoginName {
 };
 
 // Looks up the account entry of `uid` through getpwuid_r. The buffer
-// starts at the size the system suggests and doubles while the entry does
-// not fit, up to kMaxAccountBufferBytes; it is released before this
-// returns.
+// starts at the size the system suggests: 1 KiB when it suggests none
+// (-1), and kMaxAccountBufferBytes when the suggestion makes no sense (0 or
+// less, or more than that). It doubles while the entry does not fit, up to
+// kMaxAccountBufferBytes, and is released before this returns.
 LoginName LookupLoginName(uid_t uid, const SystemCalls& calls);
 
 }  // namespace vor::sys

@@ -17,10 +17,10 @@ struct Waits {
 
 bool wouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
 
-// Decides what follows a call that failed with `error`: 0 to make the call
-// again (after an interruption, or once the descriptor is ready), or the
-// errno that ends the transfer.
-int retryAfter(const SystemCalls& calls, Waits& waits, int error) {
+// Returns the errno that ends the transfer after a call failed with
+// `error`, or 0 when the call is to be made again: after an interruption,
+// or once a non-blocking descriptor is ready.
+int endingError(const SystemCalls& calls, Waits& waits, int error) {
   if (error == EINTR) {
     return 0;
   }
@@ -66,31 +66,29 @@ Transfer ReadSome(const SystemCalls& calls, int fd, std::span<char> buffer) {
     if (count >= 0) {
       return {.bytes = static_cast<std::size_t>(count), .error = 0};
     }
-    if (const int failed = retryAfter(calls, waits, errno)) {
+    if (const int failed = endingError(calls, waits, errno)) {
       return {.bytes = 0, .error = failed};
     }
   }
 }
 
-int detail::FinishWrite(const SystemCalls& calls, int fd,
-                        std::string_view bytes, ssize_t count) {
+int WriteAll(const SystemCalls& calls, int fd, std::string_view bytes) {
   Waits waits{.fd = fd, .events = POLLOUT};
-  for (;; count = calls.write(fd, bytes.data(), bytes.size())) {
+  while (!bytes.empty()) {
+    const ssize_t count = calls.write(fd, bytes.data(), bytes.size());
     if (count > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(count));
-      if (bytes.empty()) {
-        return 0;
-      }
       waits.callsAfterHangUp = 0;  // bytes moved
       continue;
     }
     // A write that accepts nothing and reports no error would be made
     // again for ever; like a full device, it can take no more.
     if (const int failed =
-            retryAfter(calls, waits, count == 0 ? ENOSPC : errno)) {
+            endingError(calls, waits, count == 0 ? ENOSPC : errno)) {
       return failed;
     }
   }
+  return 0;
 }
 
 bool InputIsOutput(const SystemCalls& calls, int input, int output) {

@@ -156,7 +156,8 @@ class Lexemes {
       return *this;
     }
     void operator++(int) { range_->advance(); }
-    friend bool operator==(const iterator& it, std::default_sentinel_t) {
+    friend bool operator==(const iterator& it,
+                           std::default_sentinel_t /*end*/) {
       return it.atEnd();
     }
 
@@ -178,7 +179,7 @@ class Lexemes {
     }
     return iterator(this);
   }
-  [[nodiscard]] std::default_sentinel_t end() const { return {}; }
+  [[nodiscard]] static std::default_sentinel_t end() { return {}; }
 
  private:
   void advance() { current_ = lexer_.NextLexeme(); }

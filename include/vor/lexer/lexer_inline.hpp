@@ -60,7 +60,9 @@ constexpr bool isWhitespace(unsigned char c) {
 
 // The index of the first byte at or after `from` for which `belongs` is
 // false. The 0 that std::string keeps after the last byte belongs to no
-// run, so the scan needs no bounds test and stops at the text's length.
+// run, so the scan needs no bounds test and stops at the text's length:
+// where stepping with nextChar tests the end at every byte, this lexes
+// programs about 8 % faster per line (docs/performance.md).
 template <typename Predicate>
 std::size_t runEnd(const std::string& text, std::size_t from,
                    Predicate belongs) {
@@ -74,15 +76,7 @@ std::size_t runEnd(const std::string& text, std::size_t from,
 // The bytes of `text` from `begin` up to `end`, as a new string.
 inline std::string sliceOf(const std::string& text, std::size_t begin,
                            std::size_t end) {
-  constexpr std::size_t kInline = 15;
-  const auto length = end - begin;
-  const char* from = text.data() + begin;
-  const bool fixedCopy =
-      length <= kInline && begin + kInline <= text.size() + 1;
-  std::string literal =
-      fixedCopy ? std::string(from, kInline) : std::string(from, length);
-  literal.resize(length);
-  return literal;
+  return {text.data() + begin, end - begin};
 }
 
 // Where a token lies in the text, and its kind.
@@ -121,11 +115,12 @@ constexpr token::Kind kindOfWord(std::string_view word) {
 // UTF-8: one byte below 128, two bytes (U+0080 to U+00FF) from 128 up.
 inline std::string characterOf(unsigned char byte) {
   if (byte < 0x80) {
-    return std::string(1, static_cast<char>(byte));
+    const char ascii = static_cast<char>(byte);
+    return {&ascii, 1};
   }
   const std::array<char, 2> utf8 = {static_cast<char>(0xC0 | (byte >> 6)),
                                     static_cast<char>(0x80 | (byte & 0x3F))};
-  return std::string(utf8.data(), utf8.size());
+  return {utf8.data(), utf8.size()};
 }
 
 }  // namespace detail
@@ -172,6 +167,7 @@ inline std::string Lexer::TakeInput() {
 
 inline Lexer New(std::string text) { return Lexer(std::move(text)); }
 
+// Past the end, pos() stays on the last byte (0 for the empty text).
 inline std::int64_t Lexer::pos() const {
   const std::size_t last = input_.empty() ? 0 : input_.size() - 1;
   return static_cast<std::int64_t>(cursor_ < input_.size() ? cursor_ : last);
