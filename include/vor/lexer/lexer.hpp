@@ -2,8 +2,8 @@
 // and never decodes UTF-8; it never fails: a byte that begins no token comes
 // out as an ILLEGAL token, and the end of the text as EOF tokens. It does no
 // I/O and keeps no state outside each Lexer, so lexers in different threads
-// are independent. The rules of the tokens are in docs/library.md and
-// vor(1).
+// are independent. The rules of the tokens are those of the vor program's
+// manual, vor(1) (vor.1.in in the sources).
 //
 // Every name here is public and documented in docs/library.md (installed
 // with libvor-dev under /usr/share/doc/libvor-dev/); a namespace `detail`
