@@ -27,8 +27,9 @@ inline std::ostream& operator<<(std::ostream& out, const Token& tok) {
 }  // namespace vor::token
 
 #if defined(__cpp_lib_format)
-// std::format("{}", tok) writes what operator<< writes. No format spec is
-// taken.
+// std::format("{}", tok) writes what operator<< writes. Only a bare {} is
+// accepted: parse() consumes nothing, so any option after the colon is
+// refused as an invalid format string.
 template <>
 struct std::formatter<vor::token::Token, char> {
   constexpr auto parse(std::format_parse_context& context) {
