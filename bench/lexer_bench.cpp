@@ -18,7 +18,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -38,21 +37,12 @@ struct Corpus {
   std::string name;
   std::string text;
   std::vector<std::string_view> lines{};
-  // The tokens, as (index in token::kTypes, slice of `literals`), for the token
-  // floor.
+  // The tokens, as (Kind, which is its index in token::kTypes; slice of
+  // `literals`), for the token floor.
   std::vector<std::uint8_t> kinds{};
   std::vector<std::uint32_t> literalEnds{};
   std::string literals{};
 };
-
-std::uint8_t kindIndex(token::TokenType type) {
-  for (std::size_t i = 0; i < token::kTypes.size(); ++i) {
-    if (token::kTypes[i] == type) {
-      return static_cast<std::uint8_t>(i);
-    }
-  }
-  std::abort();
-}
 
 Corpus makeCorpus(std::string name, std::string text) {
   Corpus corpus{.name = std::move(name), .text = std::move(text)};
@@ -68,10 +58,10 @@ Corpus makeCorpus(std::string name, std::string text) {
   corpus.literalEnds.reserve(corpus.text.size());
   corpus.literals.reserve(corpus.text.size() * 2);
   lexer::Lexer lexer = lexer::New(corpus.text);
-  for (token::Token tok = lexer.NextToken(); tok.Type != token::kEndOfFile;
-       tok = lexer.NextToken()) {
-    corpus.kinds.push_back(kindIndex(tok.Type));
-    corpus.literals += tok.Literal;
+  for (lexer::Lexeme lexeme = lexer.NextLexeme();
+       lexeme.kind != token::Kind::kEndOfFile; lexeme = lexer.NextLexeme()) {
+    corpus.kinds.push_back(static_cast<std::uint8_t>(lexeme.kind));
+    corpus.literals += lexeme.token.Literal;
     corpus.literalEnds.push_back(
         static_cast<std::uint32_t>(corpus.literals.size()));
   }

@@ -60,9 +60,9 @@ constexpr bool isWhitespace(unsigned char c) {
 
 // The index of the first byte at or after `from` for which `belongs` is
 // false. The 0 that std::string keeps after the last byte belongs to no
-// run, so the scan needs no bounds test and stops at the text's length:
-// where stepping with nextChar tests the end at every byte, this lexes
-// programs about 8 % faster per line (docs/performance.md).
+// run, so the scan needs no bounds test and stops at the text's length.
+// Stepping with nextChar would test the end at every byte of every run;
+// what leaving that test out buys is measured in docs/performance.md.
 template <typename Predicate>
 std::size_t runEnd(const std::string& text, std::size_t from,
                    Predicate belongs) {
@@ -100,15 +100,16 @@ makeKeywordKinds() {
 inline constexpr std::array<token::Kind, token::kKeywordList.size()>
     kKeywordKinds = makeKeywordKinds();
 
-// The kind of a word: its reserved word's, or IDENT. The same search as
-// token::Keywords.find, yielding a Kind.
+// The kind of a word: its reserved word's, or IDENT. Keywords holds the
+// words in kKeywordList's order, so an entry's place in it is its place in
+// kKeywordKinds.
 constexpr token::Kind kindOfWord(std::string_view word) {
-  for (std::size_t i = 0; i < token::kKeywordList.size(); ++i) {
-    if (token::kKeywordList[i].text == word) {
-      return kKeywordKinds[i];
-    }
+  const token::KeywordTable::const_iterator entry = token::Keywords.find(word);
+  if (entry == token::Keywords.end()) {
+    return token::Kind::kIdent;
   }
-  return token::Kind::kIdent;
+  return kKeywordKinds[static_cast<std::size_t>(entry -
+                                                token::Keywords.begin())];
 }
 
 // The one-character string of `byte` taken as a code point and written in
@@ -303,12 +304,11 @@ inline detail::Span Lexer::scanToken() {
   return {kind, tokenOffset_, tokenOffset_ + 1};
 }
 
-// The token's bytes of the text; for an ILLEGAL byte from 128 up, that
-// byte as a code point in UTF-8.
+// The token's bytes of the text; for an ILLEGAL byte, that byte as a code
+// point in UTF-8 (two bytes from 128 up).
 inline std::string Lexer::literalOf(const detail::Span& span) const {
-  const auto first = static_cast<unsigned char>(input_[span.begin]);
-  if (span.kind == token::Kind::kIllegal && first >= 0x80) {
-    return detail::characterOf(first);
+  if (span.kind == token::Kind::kIllegal) {
+    return detail::characterOf(static_cast<unsigned char>(input_[span.begin]));
   }
   return detail::sliceOf(input_, span.begin, span.end);
 }
