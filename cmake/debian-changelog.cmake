@@ -12,15 +12,16 @@
 # Run as: cmake -DINPUT=CHANGELOG.md -DOUTPUT=changelog -DPACKAGE=vor
 #               -DMAINTAINER="Name <address>" -P debian-changelog.cmake
 
-include(${CMAKE_CURRENT_LIST_DIR}/release-date.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/release.cmake)
 
 file(STRINGS ${INPUT} lines)
 set(out "")
 set(trailer "")
 set(in_entry FALSE)
 foreach(line IN LISTS lines)
-  vor_release_of("${line}" version epoch date)
+  vor_release_of("${line}" version epoch)
   if(version)
+    vor_rfc2822(${epoch} date)
     string(APPEND out "${trailer}")
     string(APPEND out "${PACKAGE} (${version}) unstable; urgency=medium\n\n")
     set(trailer "\n -- ${MAINTAINER}  ${date}\n\n")

@@ -1,41 +1,40 @@
 # What `cmake --install` puts under its prefix, in two components that
 # become the two Debian packages: `program` (the vor program, its manual
 # page, and its copyright and changelog) and `development` (the public
-# headers, the CMake package, vor.pc and the library's documentation).
+# headers, the CMake package, vor.pc, the library's guide and the manual
+# page, whose token rules the library follows).
 #
 # The library is header-only, so the development files are the same on
 # every architecture: the CMake package goes to share/cmake and vor.pc to
-# share/pkgconfig, where CMake and pkg-config look on any system.
+# share/pkgconfig, where CMake and pkg-config look on any system. The files
+# built first are installed first, so an install from a build folder that
+# lacks one stops before it has installed anything.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(vor_cmake_dir ${CMAKE_INSTALL_DATADIR}/cmake/vor)
+set(vor_pkgconfig_dir ${CMAKE_INSTALL_DATADIR}/pkgconfig)
 set(vor_dev_doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/libvor-dev)
 
-# An install checks first that every file it copies from the build folder
-# is there, so that it installs all of them or nothing: after a build of
-# the program alone (the README's run command) the compressed manual page
-# and changelog are missing, and the install would stop half-way, after
-# the headers, with no install_manifest.txt to undo it by.
-set(vor_built_files ${PROJECT_BINARY_DIR}/changelog.gz)
 if(VOR_BUILD_PROGRAM)
-  list(APPEND vor_built_files $<TARGET_FILE:vor> ${PROJECT_BINARY_DIR}/vor.1.gz)
+  install(TARGETS vor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+          COMPONENT program)
+  install(FILES ${PROJECT_BINARY_DIR}/vor.1.gz
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
+  install(FILES ${PROJECT_BINARY_DIR}/changelog.gz packaging/copyright
+          DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT program)
 endif()
-install(CODE "
-  foreach(built IN ITEMS ${vor_built_files})
-    if(NOT EXISTS \"\${built}\")
-      message(FATAL_ERROR \"\${built} is not built, so nothing was \"
-        \"installed: build everything first (cmake --build ${PROJECT_BINARY_DIR})\")
-    endif()
-  endforeach()
-")
+
+install(FILES ${PROJECT_BINARY_DIR}/changelog.gz ${PROJECT_BINARY_DIR}/vor.1.gz
+              packaging/copyright docs/library.md
+        DESTINATION ${vor_dev_doc_dir} COMPONENT development)
 
 install(TARGETS vor_token vor_lexer EXPORT vorTargets
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(DIRECTORY include/vor DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
         COMPONENT development)
 
-# find_package(vor 2 CONFIG REQUIRED [COMPONENTS token lexer]) gives
+# find_package(vor 3 CONFIG REQUIRED [COMPONENTS token lexer]) gives
 # vor::token and vor::lexer. Another major version is refused.
 install(EXPORT vorTargets NAMESPACE vor:: DESTINATION ${vor_cmake_dir}
         COMPONENT development)
@@ -49,54 +48,12 @@ install(FILES ${PROJECT_BINARY_DIR}/vorConfig.cmake
               ${PROJECT_BINARY_DIR}/vorConfigVersion.cmake
         DESTINATION ${vor_cmake_dir} COMPONENT development)
 
-# vor.pc names the prefix it is installed under, which is known only when
-# installing (`cmake --install --prefix` may choose another), so it is
-# written then.
-install(CODE "
-  set(VOR_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
-  set(VOR_PC_INCLUDEDIR \"${CMAKE_INSTALL_INCLUDEDIR}\")
-  set(VOR_PC_VERSION \"${VOR_VERSION}\")
-  configure_file(\"${PROJECT_SOURCE_DIR}/cmake/vor.pc.in\"
-                 \"${PROJECT_BINARY_DIR}/pkgconfig/vor.pc\" @ONLY)
-  file(INSTALL \"${PROJECT_BINARY_DIR}/pkgconfig/vor.pc\"
-       DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/pkgconfig\")
-" COMPONENT development)
-
-install(FILES docs/library.md DESTINATION ${vor_dev_doc_dir}
-        COMPONENT development)
-
-# The manual page and the changelog are installed compressed at the highest
-# level and without a time stamp, so that two builds of one version give
-# the same bytes. The changelog is CHANGELOG.md in the form Debian's tools
-# read; each package carries it with its copyright.
-configure_file(vor.1.in vor.1 @ONLY)
-add_custom_command(
-  OUTPUT changelog
-  COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/CHANGELOG.md
-          -DOUTPUT=changelog -DPACKAGE=${PROJECT_NAME}
-          "-DMAINTAINER=${VOR_MAINTAINER}"
-          -P ${PROJECT_SOURCE_DIR}/cmake/debian-changelog.cmake
-  DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md
-          ${PROJECT_SOURCE_DIR}/cmake/debian-changelog.cmake
-          ${PROJECT_SOURCE_DIR}/cmake/release-date.cmake
-  VERBATIM)
-foreach(document vor.1 changelog)
-  add_custom_command(
-    OUTPUT ${document}.gz
-    COMMAND gzip -9 -n -c ${document} > ${document}.gz
-    DEPENDS ${PROJECT_BINARY_DIR}/${document})
-endforeach()
-add_custom_target(documents ALL DEPENDS ${PROJECT_BINARY_DIR}/vor.1.gz
-                                        ${PROJECT_BINARY_DIR}/changelog.gz)
-
-install(FILES packaging/copyright ${PROJECT_BINARY_DIR}/changelog.gz
-        DESTINATION ${vor_dev_doc_dir} COMPONENT development)
-
-if(VOR_BUILD_PROGRAM)
-  install(TARGETS vor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-          COMPONENT program)
-  install(FILES ${PROJECT_BINARY_DIR}/vor.1.gz
-          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
-  install(FILES packaging/copyright ${PROJECT_BINARY_DIR}/changelog.gz
-          DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT program)
-endif()
+# vor.pc finds the prefix from its own place, as the exported targets do,
+# so it is made once, here, for any prefix the install is given.
+file(RELATIVE_PATH vor_pc_to_prefix
+     /prefix/${vor_pkgconfig_dir} /prefix)
+set(VOR_PC_PREFIX "\${pcfiledir}/${vor_pc_to_prefix}")
+set(VOR_PC_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR})
+configure_file(cmake/vor.pc.in pkgconfig/vor.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/vor.pc
+        DESTINATION ${vor_pkgconfig_dir} COMPONENT development)

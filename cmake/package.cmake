@@ -3,7 +3,7 @@
 #   vor_<version>_<arch>.deb        the program (component `program`), and
 #   libvor-dev_<version>_all.deb    the header-only lexer library for C++
 #                                   programs (component `development`).
-include(${PROJECT_SOURCE_DIR}/cmake/release-date.cmake)
+include(${PROJECT_SOURCE_DIR}/cmake/release.cmake)
 
 set(CPACK_PACKAGE_NAME vor)
 set(CPACK_PACKAGE_VERSION ${VOR_VERSION})
@@ -11,10 +11,7 @@ set(CPACK_PACKAGE_VENDOR "The vor authors")
 set(CPACK_PACKAGE_CONTACT ${VOR_MAINTAINER})
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
-# Install under DESTDIR with the final prefix, so that files written at
-# install time (vor.pc) name /usr, not the staging folder.
-set(CPACK_SET_DESTDIR ON)
-set(CPACK_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL development)
@@ -49,7 +46,8 @@ set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
 The token model and the lexer of vor, for C++20 programs that read the
 language, such as a parser: the headers <vor/token/token.hpp> and
 <vor/lexer/lexer.hpp>, a CMake package (targets vor::token and
-vor::lexer), a pkg-config module, vor, and the library's reference.")
+vor::lexer), a pkg-config module, vor, the library's guide and the
+manual page, vor(1), whose token rules the library follows.")
 
 # Two builds of one version give the same packages: the time stamps in
 # them are the release's own, from the newest CHANGELOG.md entry, unless
