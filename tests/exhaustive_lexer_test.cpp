@@ -1,5 +1,5 @@
-// Every short text is lexed as the reference lexer lexes it, call by call:
-// each token, its offset and the record after it
+// Every short text is lexed as the reference lexer lexes it, call by call,
+// through NextToken and through NextLexeme, TextOf and TokenOf
 // (tests/support/lexer_comparison.hpp). The texts are all of them, not a
 // sample, so a fault that shows in some short context fails here in every
 // build, with no time budget and no luck.
@@ -57,7 +57,8 @@ void expectAgreementUpTo(std::size_t longest, std::string_view alphabet) {
 }
 
 // Under the sanitizers each text costs some twenty times as much, so those
-// builds check the texts one byte shorter.
+// builds check the texts one byte shorter: up to two bytes of any byte and
+// five of the representatives below.
 #ifdef VOR_UNDER_ASAN
 constexpr std::size_t kShorter = 1;
 #else
@@ -72,9 +73,9 @@ std::string everyByte() {
   return bytes;
 }
 
-// All 16.8 million texts of up to three bytes: every byte in every context
-// of two bytes before and after it.
-TEST(ExhaustiveLexer, AgreesWithTheReferenceOnEveryTextOfUpToThreeBytes) {
+// All 16.8 million texts of up to three bytes of any value: every byte in
+// every context of two bytes before and after it.
+TEST(ExhaustiveLexer, AgreesWithTheReferenceOnEveryShortTextOfAnyBytes) {
   expectAgreementUpTo(3 - kShorter, everyByte());
 }
 
@@ -83,11 +84,12 @@ TEST(ExhaustiveLexer, AgreesWithTheReferenceOnEveryTextOfUpToThreeBytes) {
 // underscore, a digit, the bytes that may begin a two-byte operator, another
 // operator, white space, the 0 byte (after which a further call goes on),
 // and bytes that begin no token (VT, next to white space; 0x7F, a one-byte
-// literal; 0xFF, a two-byte one). All 8.1 million texts of up to six of them
-// take words, numbers and operators through runs and their ends.
+// literal; 0xFF, a two-byte one). All 8.1 million texts of up to six of
+// these 14 bytes take words, numbers and operators through runs and their
+// ends.
 constexpr std::string_view kRepresentatives("fni_9=!; \r\0\v\x7f\xff", 14);
 
-TEST(ExhaustiveLexer, AgreesWithTheReferenceOnEveryTextOfUpToSixBytes) {
+TEST(ExhaustiveLexer, AgreesWithTheReferenceOnEveryLongerTextOfRepresentatives) {
   expectAgreementUpTo(6 - kShorter, kRepresentatives);
 }
 

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
+#include <ranges>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -12,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/allocation_counter.hpp"
 #include "tests/support/reference.hpp"
 #include "vor/token/ostream.hpp"
 #include "vor/token/token.hpp"
@@ -20,8 +24,12 @@ namespace vor {
 namespace lexer {
 
 void PrintTo(const Lexeme& lexeme, std::ostream* os) {
-  *os << reference::Describe(lexeme.token) << " kind "
-      << static_cast<int>(lexeme.kind) << " at " << lexeme.offset;
+  *os << "{" << token::TypeOf(lexeme.kind) << (lexeme.end ? " end" : "")
+      << " at " << lexeme.offset << " size " << lexeme.size << "}";
+}
+
+void PrintTo(const Place& place, std::ostream* os) {
+  *os << place.line << ':' << place.column;
 }
 
 }  // namespace lexer
@@ -186,14 +194,14 @@ TEST(Lexer, EveryWayOfMakingOneStartsOnTheFirstByte) {
   EXPECT_EQ(constructed.NextToken(), (Token{"IDENT", "x"}));
   lexer::Lexer empty;
   EXPECT_EQ(empty.NextToken(), (Token{"EOF", ""}));
-  EXPECT_EQ(empty.TokenOffset(), 0);
+  EXPECT_EQ(empty.TokenOffset(), 0U);
 }
 
 // Where each token starts, one offset per call: through the text, past an
 // inner 0 byte, at the end and on calls after it.
 struct OffsetCase {
   std::string text;
-  std::vector<std::int64_t> offsets;  // one per call, in order
+  std::vector<std::size_t> offsets;  // one per call, in order
 };
 
 void PrintTo(const OffsetCase& c, std::ostream* os) {
@@ -204,8 +212,8 @@ class TokenOffsets : public testing::TestWithParam<OffsetCase> {};
 
 TEST_P(TokenOffsets, NameTheFirstByteOfEachToken) {
   lexer::Lexer lexer(GetParam().text);
-  EXPECT_EQ(lexer.TokenOffset(), 0) << "before the first call";
-  std::vector<std::int64_t> offsets;
+  EXPECT_EQ(lexer.TokenOffset(), 0U) << "before the first call";
+  std::vector<std::size_t> offsets;
   for (std::size_t call = 0; call < GetParam().offsets.size(); ++call) {
     static_cast<void>(lexer.NextToken());
     offsets.push_back(lexer.TokenOffset());
@@ -238,26 +246,32 @@ struct Record {
   std::int64_t pos;
   std::int64_t nextPos;
   unsigned char ch;
-  std::int64_t tokenOffset;
-  bool atEnd;
+  std::size_t tokenOffset;
 
   friend bool operator==(const Record&, const Record&) = default;
 };
 
 void PrintTo(const Record& r, std::ostream* os) {
   *os << '"' << reference::Escaped(r.input) << "\" pos " << r.pos << " nextPos "
-      << r.nextPos << " ch " << int{r.ch} << " offset " << r.tokenOffset
-      << " atEnd " << r.atEnd;
+      << r.nextPos << " ch " << int{r.ch} << " offset " << r.tokenOffset;
 }
 
 Record recordOf(const lexer::Lexer& lexer) {
-  return {lexer.input(), lexer.pos(),         lexer.nextPos(),
-          lexer.ch(),    lexer.TokenOffset(), lexer.AtEnd()};
+  return {lexer.input(), lexer.pos(), lexer.nextPos(), lexer.ch(),
+          lexer.TokenOffset()};
 }
 
-// The ways a lexer's state is handed on: `from` is left emptied, and
-// whatever it held comes back in `kept` (a lexer, or the text alone).
-enum class HandOn { kMoveConstruct, kMoveAssign, kTakeInput };
+// The ways a lexer's state is handed on. A move or TakeInput leaves `from`
+// emptied, and whatever it held comes back in the lexer moved to (or, for
+// TakeInput, as the text alone); a copy leaves `from` as it was and gives
+// the copy all of it.
+enum class HandOn {
+  kMoveConstruct,
+  kMoveAssign,
+  kTakeInput,
+  kCopyConstruct,
+  kCopyAssign
+};
 
 std::string nameOf(HandOn how) {
   switch (how) {
@@ -267,20 +281,30 @@ std::string nameOf(HandOn how) {
       return "move assignment";
     case HandOn::kTakeInput:
       return "TakeInput";
+    case HandOn::kCopyConstruct:
+      return "copy construction";
+    case HandOn::kCopyAssign:
+      return "copy assignment";
   }
   return "?";
+}
+
+bool isCopy(HandOn how) {
+  return how == HandOn::kCopyConstruct || how == HandOn::kCopyAssign;
 }
 
 // Moved from or emptied at every point of a text with an inner 0 byte, a
 // lexer is in every readable way a default one, and stays so through later
 // calls (the sanitizer builds see any read of the old text); a lexer moved
-// to is in every way the source before the move, and goes on as it would
-// have. The 0 byte tells an old end flag or offset carried over.
-TEST(Lexer, HandsOnItsWholeStateAndIsLeftAsADefaultOne) {
+// or copied to is in every way the source before, and goes on as it would
+// have; a lexer copied from goes on as if nothing had happened. The 0 byte
+// tells an old offset carried over.
+TEST(Lexer, HandsOnItsWholeStateAndIsLeftAsADefaultOneOrAsItWas) {
   const std::string text = std::string("let longer_name = 12;\0b ?", 26);
   for (std::size_t calls = 0; calls <= 12; ++calls) {
     for (const HandOn how :
-         {HandOn::kMoveConstruct, HandOn::kMoveAssign, HandOn::kTakeInput}) {
+         {HandOn::kMoveConstruct, HandOn::kMoveAssign, HandOn::kTakeInput,
+          HandOn::kCopyConstruct, HandOn::kCopyAssign}) {
       SCOPED_TRACE(nameOf(how) + " after " + std::to_string(calls) + " calls");
       lexer::Lexer from(text);
       lexer::Lexer twin(text);  // the source as it would have gone on
@@ -295,20 +319,35 @@ TEST(Lexer, HandsOnItsWholeStateAndIsLeftAsADefaultOne) {
           to.emplace(std::move(from));
           break;
         case HandOn::kMoveAssign:
+        case HandOn::kCopyAssign:
           to.emplace("something else");
           static_cast<void>(to->NextToken());
-          *to = std::move(from);
+          if (how == HandOn::kCopyAssign) {
+            *to = from;
+          } else {
+            *to = std::move(from);
+          }
           break;
         case HandOn::kTakeInput:
           EXPECT_EQ(from.TakeInput(), text);
           break;
+        case HandOn::kCopyConstruct:
+          to.emplace(from);
+          break;
       }
       // NOLINTBEGIN(bugprone-use-after-move): the moved-from state is tested
-      EXPECT_EQ(recordOf(from), recordOf(lexer::Lexer()));
-      for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(from.NextLexeme(),
-                  (lexer::Lexeme{{"EOF", ""}, token::Kind::kEndOfFile, 0}));
-        EXPECT_TRUE(from.AtEnd());
+      if (isCopy(how)) {
+        EXPECT_EQ(recordOf(from), before);
+        lexer::Lexer source = twin;
+        for (std::size_t i = 0; i < 16; ++i) {
+          EXPECT_EQ(from.NextLexeme(), source.NextLexeme()) << "call " << i;
+        }
+      } else {
+        EXPECT_EQ(recordOf(from), recordOf(lexer::Lexer()));
+        for (int i = 0; i < 3; ++i) {
+          EXPECT_EQ(from.NextLexeme(),
+                    (lexer::Lexeme{token::Kind::kEndOfFile, true, 0, 0}));
+        }
       }
       // NOLINTEND(bugprone-use-after-move)
       if (to.has_value()) {
@@ -321,6 +360,32 @@ TEST(Lexer, HandsOnItsWholeStateAndIsLeftAsADefaultOne) {
     }
   }
 }
+
+// Moves and TakeInput hand the text's storage on, not a copy of it: a text
+// too long to live inside the string object keeps its bytes where they were.
+TEST(Lexer, HandsOnTheStorageOfItsTextNotACopy) {
+  std::string text(200, 'a');
+  const char* const storage = text.data();
+  lexer::Lexer taken(std::move(text));
+  EXPECT_EQ(taken.input().data(), storage) << "the constructor copied";
+  lexer::Lexer moved(std::move(taken));
+  EXPECT_EQ(moved.input().data(), storage) << "the move copied";
+  lexer::Lexer assigned;
+  assigned = std::move(moved);
+  EXPECT_EQ(assigned.input().data(), storage) << "the move assignment copied";
+  const std::string back = assigned.TakeInput();
+  EXPECT_EQ(back.data(), storage) << "TakeInput copied";
+  EXPECT_EQ(back, std::string(200, 'a'));
+  EXPECT_EQ(lexer::New(std::string(back)).input(), back);
+}
+
+// Moving never throws, so a lexer can live in a container that moves it.
+static_assert(std::is_nothrow_move_constructible_v<lexer::Lexer>);
+static_assert(std::is_nothrow_move_assignable_v<lexer::Lexer>);
+static_assert(std::is_nothrow_move_constructible_v<lexer::Lexemes>);
+static_assert(std::is_nothrow_move_assignable_v<lexer::Lexemes>);
+static_assert(std::is_copy_constructible_v<lexer::Lexer> &&
+              std::is_copy_assignable_v<lexer::Lexer>);
 
 TEST(Lexer, HandsItsTextBackAndIsEmptyAfter) {
   lexer::Lexer lexer("let x");
@@ -355,8 +420,8 @@ TEST(Lexer, ContinuesPastAnInnerZeroByteWhenAskedAgain) {
 }
 
 // A word the lexer reads must get the keyword table's answer, whatever
-// surrounds it, for every word that resembles a keyword: the lexer slices
-// the word and looks it up itself.
+// surrounds it, for every word that resembles a keyword: its kind is
+// Keywords' type for it, through each of NextToken and NextLexeme.
 TEST(Lexer, ClassifiesWordsExactlyAsTheKeywordTable) {
   std::vector<std::string> words;
   for (const auto& [keyword, type] : token::Keywords) {
@@ -379,11 +444,12 @@ TEST(Lexer, ClassifiesWordsExactlyAsTheKeywordTable) {
       const auto tokens = tokensOf(word + std::string(after));
       ASSERT_FALSE(tokens.empty()) << word;
       const auto keyword = token::Keywords.find(word);
-      EXPECT_EQ(tokens[0].Type, keyword == token::Keywords.end()
-                                    ? token::kIdent
-                                    : keyword->second)
-          << word << testing::PrintToString(after);
+      const token::TokenType expected =
+          keyword == token::Keywords.end() ? token::kIdent : keyword->second;
+      EXPECT_EQ(tokens[0].Type, expected) << word << testing::PrintToString(after);
       EXPECT_EQ(tokens[0].Literal, word);
+      lexer::Lexer lexer(word + std::string(after));
+      EXPECT_EQ(token::TypeOf(lexer.NextLexeme().kind), expected) << word;
     }
   }
 }
@@ -444,79 +510,143 @@ TEST(Lexer, SplitsLettersFromFollowingDigits) {
   }
 }
 
-// NextLexeme gives each token with its kind and its own offset, so that a
-// parser holding one token of lookahead still knows where the current one
-// is: the caret of "5 = x" goes under the 5, though the lexer has moved on.
-TEST(Lexer, GivesEachLexemeItsKindAndPlace) {
-  lexer::Lexer lexer(std::string("5 = x\xe9\0!=", 9));
+// NextLexeme gives each token's kind, place and size, so that a parser
+// holding one token of lookahead still knows where the current one is: the
+// caret of "5 = x" goes under the 5, though the lexer has moved on. A byte
+// from 128 up covers one byte; the EOF of a 0 byte covers it and is no end;
+// the EOF of the end covers nothing.
+TEST(Lexer, GivesEachLexemeItsKindPlaceSizeAndEnd) {
+  lexer::Lexer lexer(std::string("5 = xy\xe9\0!=  ", 12));
+  using token::Kind;
   const std::vector<lexer::Lexeme> expected = {
-      {{"INT", "5"}, token::Kind::kInt, 0},
-      {{"=", "="}, token::Kind::kAssign, 2},
-      {{"IDENT", "x"}, token::Kind::kIdent, 4},
-      {{"ILLEGAL", "\xc3\xa9"}, token::Kind::kIllegal, 5},
-      {{"EOF", ""}, token::Kind::kEndOfFile, 6},
-      {{"!=", "!="}, token::Kind::kNotEqual, 7},
-      {{"EOF", ""}, token::Kind::kEndOfFile, 9},
-      {{"EOF", ""}, token::Kind::kEndOfFile, 9}};
-  static_assert(sizeof("5 = x\xe9\0!=") == 10);
+      {Kind::kInt, false, 0, 1},       {Kind::kAssign, false, 2, 1},
+      {Kind::kIdent, false, 4, 2},     {Kind::kIllegal, false, 6, 1},
+      {Kind::kEndOfFile, false, 7, 1}, {Kind::kNotEqual, false, 8, 2},
+      {Kind::kEndOfFile, true, 12, 0}, {Kind::kEndOfFile, true, 12, 0}};
   const lexer::Lexeme current = lexer.NextLexeme();
   const lexer::Lexeme next = lexer.NextLexeme();
   EXPECT_EQ(current.offset, 0U) << "the current token keeps its place";
-  EXPECT_EQ(lexer.TokenOffset(), 2) << "TokenOffset follows the lexer";
+  EXPECT_EQ(lexer.TokenOffset(), 2U) << "TokenOffset follows the lexer";
   std::vector<lexer::Lexeme> lexemes = {current, next};
   for (std::size_t i = 2; i < expected.size(); ++i) {
     lexemes.push_back(lexer.NextLexeme());
   }
   EXPECT_EQ(lexemes, expected);
+  const std::vector<std::string> texts = {"5", "=", "xy", "\xe9",
+                                          std::string(1, '\0'), "!=", "", ""};
+  const std::vector<Token> tokens = {
+      {"INT", "5"},  {"=", "="},   {"IDENT", "xy"}, {"ILLEGAL", "\xc3\xa9"},
+      {"EOF", ""},   {"!=", "!="}, {"EOF", ""},     {"EOF", ""}};
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(lexer.TextOf(lexemes[i]), texts[i]) << i;
+    EXPECT_EQ(lexer.TokenOf(lexemes[i]), tokens[i]) << i;
+  }
 }
 
-// AtEnd tells the EOF of the end of the text from an EOF at a 0 byte, the
-// one way to know that a text was read whole.
-struct AtEndCase {
+// A default lexeme is one the lexer never makes: "nothing read yet".
+TEST(Lexeme, IsByDefaultAnIllegalOfNoBytesAtTheStart) {
+  const lexer::Lexeme none;
+  EXPECT_EQ(none.kind, token::Kind::kIllegal);
+  EXPECT_FALSE(none.end);
+  EXPECT_EQ(none.offset, 0U);
+  EXPECT_EQ(none.size, 0U);
+  lexer::Lexer lexer("? x");
+  EXPECT_NE(lexer.NextLexeme(), none) << "an ILLEGAL lexeme covers a byte";
+}
+
+// Two lexemes are equal only when every field is: each case differs from
+// the first lexeme in one field.
+TEST(Lexeme, ComparesEveryField) {
+  const lexer::Lexeme base{token::Kind::kIdent, false, 4, 2};
+  const std::vector<std::pair<std::string, lexer::Lexeme>> others = {
+      {"kind", {token::Kind::kInt, false, 4, 2}},
+      {"end", {token::Kind::kIdent, true, 4, 2}},
+      {"offset", {token::Kind::kIdent, false, 5, 2}},
+      {"size", {token::Kind::kIdent, false, 4, 3}}};
+  EXPECT_EQ(base, (lexer::Lexeme{token::Kind::kIdent, false, 4, 2}));
+  for (const auto& [field, other] : others) {
+    EXPECT_NE(base, other) << field;
+    EXPECT_FALSE(base == other) << field;
+  }
+}
+
+// The end travels with the lexeme: true for the EOF of the end of the text
+// alone, never for the EOF of a 0 byte inside it.
+struct EndCase {
   std::string text;
-  std::vector<bool> atEnd;  // after each call, in order
+  std::vector<bool> ends;  // each lexeme's, in order
 };
 
-void PrintTo(const AtEndCase& c, std::ostream* os) {
+void PrintTo(const EndCase& c, std::ostream* os) {
   *os << '"' << reference::Escaped(c.text) << '"';
 }
 
-class AtEndTable : public testing::TestWithParam<AtEndCase> {};
+class EndTable : public testing::TestWithParam<EndCase> {};
 
-TEST_P(AtEndTable, IsTrueOnlyOnceTheLastEofIsReturned) {
+TEST_P(EndTable, IsSetForTheEofOfTheEndAlone) {
   lexer::Lexer lexer(GetParam().text);
-  EXPECT_FALSE(lexer.AtEnd()) << "before the first call";
-  std::vector<bool> atEnd;
-  for (std::size_t call = 0; call < GetParam().atEnd.size(); ++call) {
-    static_cast<void>(lexer.NextToken());
-    atEnd.push_back(lexer.AtEnd());
+  std::vector<bool> ends;
+  for (std::size_t call = 0; call < GetParam().ends.size(); ++call) {
+    ends.push_back(lexer.NextLexeme().end);
   }
-  EXPECT_EQ(atEnd, GetParam().atEnd);
+  EXPECT_EQ(ends, GetParam().ends);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, AtEndTable,
-    testing::Values(AtEndCase{"", {true, true}}, AtEndCase{"  ", {true}},
-                    AtEndCase{"x", {false, true, true}},
-                    // The last byte is consumed, but its EOF not yet given.
-                    AtEndCase{"a =", {false, false, true}},
-                    AtEndCase{std::string("a\0b", 3),
-                              {false, false, false, true}},
-                    AtEndCase{std::string("\0", 1), {false, true}},
-                    AtEndCase{std::string("a\0", 2), {false, false, true}},
-                    AtEndCase{std::string("\0\0", 2), {false, false, true}}));
+    Texts, EndTable,
+    testing::Values(EndCase{"", {true, true}}, EndCase{"  ", {true}},
+                    EndCase{"x", {false, true, true}},
+                    EndCase{"a =", {false, false, true}},
+                    EndCase{std::string("a\0b", 3),
+                            {false, false, false, true}},
+                    EndCase{std::string("\0", 1), {false, true}},
+                    EndCase{std::string("a\0", 2), {false, false, true}},
+                    EndCase{std::string("\0\0", 2), {false, false, true}}));
 
-// The truncated-file trap: a loop that stops at the first EOF takes the
-// text before a 0 byte for the whole text; AtEnd says it was not.
-TEST(Lexer, AtEndTellsATextCutShortByAZeroByte) {
-  lexer::Lexer lexer(std::string("let a = 1;\0let b = (;", 22));
-  std::size_t tokens = 0;
-  while (lexer.NextLexeme().kind != token::Kind::kEndOfFile) {
-    ++tokens;
+// The truncated-text trap: a parser that holds the next lexeme has already
+// read the end when its current one is the EOF of a trailing 0 byte (as
+// fwrite(s, strlen(s) + 1) leaves one). That current lexeme itself says it
+// is no end.
+TEST(Lexer, TellsATextCutShortByAZeroByteWhileReadingAhead) {
+  lexer::Lexer lexer(std::string("x;\0", 3));
+  lexer::Lexeme current = lexer.NextLexeme();
+  lexer::Lexeme next = lexer.NextLexeme();
+  while (current.kind != token::Kind::kEndOfFile) {
+    current = next;
+    next = lexer.NextLexeme();
   }
-  EXPECT_EQ(tokens, 5U);
-  EXPECT_FALSE(lexer.AtEnd());
-  EXPECT_EQ(lexer.TokenOffset(), 10);
+  EXPECT_TRUE(next.end) << "the lexer has read to the end";
+  EXPECT_FALSE(current.end);
+  EXPECT_EQ(current.offset, 2U);
+}
+
+// NextLexeme makes no string: over a whole text of every kind of token,
+// long words and numbers included, it allocates nothing. NextToken
+// allocates only the literals too long to live inside a std::string.
+TEST(Lexer, NextLexemeAllocatesNothingAndNextTokenOnlyItsLongLiterals) {
+  const std::string text =
+      std::string(300, 'w') + " let x = fn(a, b) { a + b != 1 == !c; }; " +
+      std::string(300, '7') + " if < > - * / else return true false \xff ?" +
+      std::string("\0 after", 7);
+  lexer::Lexer lexemes(text);
+  const std::size_t before = testing_support::AllocationsMade();
+  std::size_t count = 0;
+  for (lexer::Lexeme l = lexemes.NextLexeme(); !l.end;
+       l = lexemes.NextLexeme()) {
+    ++count;
+  }
+  EXPECT_EQ(testing_support::AllocationsMade(), before);
+  EXPECT_EQ(count, 37U);
+
+  const std::size_t inside = std::string().capacity();
+  lexer::Lexer tokens(text);
+  for (std::size_t call = 0; call <= count; ++call) {
+    const std::size_t made = testing_support::AllocationsMade();
+    const Token tok = tokens.NextToken();
+    EXPECT_EQ(testing_support::AllocationsMade() - made,
+              tok.Literal.size() > inside ? 1U : 0U)
+        << reference::Describe(tok);
+  }
 }
 
 // A lexer copies exactly the bytes it is given: a view into a larger
@@ -532,8 +662,7 @@ TEST(Lexer, CopiesTheTextOfAViewOrACString) {
   EXPECT_EQ(fromView.NextToken(), (Token{"EOF", ""}));
   EXPECT_EQ(fromView.NextToken(), (Token{"IDENT", "y"}));
   EXPECT_EQ(fromView.NextLexeme(),
-            (lexer::Lexeme{{"EOF", ""}, token::Kind::kEndOfFile, 4}));
-  EXPECT_TRUE(fromView.AtEnd());
+            (lexer::Lexeme{token::Kind::kEndOfFile, true, 4, 0}));
 
   const char* const cString = "if (a)";
   lexer::Lexer fromPointer(cString);
@@ -546,51 +675,98 @@ TEST(Lexer, CopiesTheTextOfAViewOrACString) {
 }
 
 // Every lexeme up to the end of the text, an EOF at a 0 byte among them,
-// the EOF of the end not: the same lexemes as NextLexeme gives.
-TEST(Lexemes, IsAnInputRangeUpToTheEndOfTheText) {
+// the EOF of the end not: the same lexemes as NextLexeme gives, by value.
+TEST(Lexemes, IsAnInputRangeOfValuesUpToTheEndOfTheText) {
   static_assert(std::ranges::input_range<lexer::Lexemes>);
+  static_assert(
+      std::is_same_v<std::ranges::range_reference_t<lexer::Lexemes>,
+                     lexer::Lexeme>);
   for (const std::string& text :
        {std::string(), std::string("  "), std::string("let x = 5;"),
         std::string("a\0b", 3), std::string("\0", 1), std::string("a\0", 2),
         std::string("x \xff")}) {
     std::vector<lexer::Lexeme> expected;
     lexer::Lexer lexer(text);
-    for (lexer::Lexeme l = lexer.NextLexeme(); !lexer.AtEnd();
-         l = lexer.NextLexeme()) {
+    for (lexer::Lexeme l = lexer.NextLexeme(); !l.end; l = lexer.NextLexeme()) {
       expected.push_back(l);
     }
     std::vector<lexer::Lexeme> fromString;
-    for (const lexer::Lexeme& l : lexer::Lexemes(text)) {
+    for (const lexer::Lexeme l : lexer::Lexemes(text)) {
       fromString.push_back(l);
     }
     EXPECT_EQ(fromString, expected) << reference::Escaped(text);
     std::vector<lexer::Lexeme> fromView;
-    for (const lexer::Lexeme& l : lexer::Lexemes(std::string_view(text))) {
+    for (const lexer::Lexeme l : lexer::Lexemes(std::string_view(text))) {
       fromView.push_back(l);
     }
     EXPECT_EQ(fromView, expected) << reference::Escaped(text);
   }
-  std::vector<token::Kind> kinds;
-  for (const lexer::Lexeme& l : lexer::Lexemes("fn(a)")) {
-    kinds.push_back(l.kind);
+}
+
+// A range made from a text taken over still gives its text, each lexeme's
+// bytes and each lexeme's token.
+TEST(Lexemes, GivesTheTextAndEachLexemesBytesAndToken) {
+  std::string text = "fn(a) \xe9";
+  lexer::Lexemes lexemes(std::move(text));
+  EXPECT_EQ(lexemes.input(), "fn(a) \xe9");
+  std::vector<std::string> texts;
+  std::vector<Token> tokens;
+  for (const lexer::Lexeme l : lexemes) {
+    texts.emplace_back(lexemes.TextOf(l));
+    tokens.push_back(lexemes.TokenOf(l));
   }
-  EXPECT_EQ(kinds, (std::vector<token::Kind>{
-                       token::Kind::kFunction, token::Kind::kLeftParen,
-                       token::Kind::kIdent, token::Kind::kRightParen}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"fn", "(", "a", ")", "\xe9"}));
+  EXPECT_EQ(tokens, (std::vector<Token>{{"FUNCTION", "fn"},
+                                        {"(", "("},
+                                        {"IDENT", "a"},
+                                        {")", ")"},
+                                        {"ILLEGAL", "\xc3\xa9"}}));
 }
 
 // An input range is walked once: a second begin() goes on, not over.
 TEST(Lexemes, ASecondBeginGoesOnWhereTheFirstStands) {
   lexer::Lexemes lexemes("a b c");
   auto it = lexemes.begin();
-  EXPECT_EQ(it->token.Literal, "a");
+  EXPECT_EQ(lexemes.TextOf(*it), "a");
   ++it;
-  EXPECT_EQ(lexemes.begin()->token.Literal, "b");
+  EXPECT_EQ(lexemes.TextOf(*lexemes.begin()), "b");
   it++;
-  EXPECT_EQ((*it).token.Literal, "c");
+  EXPECT_EQ(lexemes.TextOf(*it), "c");
   ++it;
   EXPECT_TRUE(it == lexemes.end());
 }
+
+// Lines end at LF, and the LF is the last byte of its line; columns count
+// bytes, a CR and each byte of a UTF-8 letter among them.
+struct PlaceCase {
+  std::string text;
+  std::size_t offset;
+  lexer::Place place;
+};
+
+void PrintTo(const PlaceCase& c, std::ostream* os) {
+  *os << '"' << reference::Escaped(c.text) << "\" at " << c.offset;
+}
+
+class Places : public testing::TestWithParam<PlaceCase> {};
+
+TEST_P(Places, CountLinesAndColumnsFromOne) {
+  EXPECT_EQ(lexer::PlaceOf(GetParam().text, GetParam().offset),
+            GetParam().place);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Places,
+    testing::Values(PlaceCase{"", 0, {1, 1}}, PlaceCase{"ab\ncd", 0, {1, 1}},
+                    PlaceCase{"ab\ncd", 2, {1, 3}},
+                    PlaceCase{"ab\ncd", 3, {2, 1}},
+                    PlaceCase{"ab\ncd", 5, {2, 3}},
+                    PlaceCase{"\n\n\n", 3, {4, 1}},
+                    PlaceCase{"a\r\nb", 2, {1, 3}},
+                    PlaceCase{"a\r\nb", 3, {2, 1}},
+                    PlaceCase{"\xc3\xa9x", 2, {1, 3}}));
+
+static_assert(lexer::PlaceOf("let\nx", 4) == lexer::Place{2, 1});
 
 }  // namespace
 }  // namespace vor

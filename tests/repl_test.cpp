@@ -4,9 +4,12 @@
 
 #include <cerrno>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "tests/support/case_table.hpp"
 #include "tests/support/fake_system.hpp"
+#include "vor/lexer/lexer.hpp"
 #include "vor/repl/line_reader.hpp"
 
 namespace vor {
@@ -17,32 +20,48 @@ using testing_support::PrintTo;
 using repl::StopReason;
 using testing_support::FakeSystem;
 
+// The token line the program writes, as the manual spells it.
 std::string tokenLine(std::string_view type, std::string_view literal) {
-  const token::Token tok{type, std::string(literal)};
-  std::string line(repl::TokenLineBytes(tok), '\0');
-  line.resize(repl::FormatTokenLine(tok, line.data()));
-  return line;
+  return "{Type:" + std::string(type) + " Literal:" + std::string(literal) +
+         "}\n";
 }
 
+// Each token line of `text`, as FormatTokenLine writes it.
+std::vector<std::string> formattedLines(const std::string& text) {
+  lexer::Lexer lexer(text);
+  std::vector<std::string> lines;
+  std::string line(repl::kLongestTokenLineBytes, '\0');
+  for (lexer::Lexeme lexeme = lexer.NextLexeme(); !lexeme.end;
+       lexeme = lexer.NextLexeme()) {
+    lines.push_back(
+        line.substr(0, repl::FormatTokenLine(lexer, lexeme, line.data())));
+  }
+  return lines;
+}
+
+// The type, then the literal: the lexeme's bytes as they are, control
+// bytes included, but a byte from 128 up in UTF-8 and nothing for EOF.
 TEST(FormatTokenLine, WritesTheFieldsByNameWithBytesUnchanged) {
-  EXPECT_EQ(tokenLine("LET", "let"), "{Type:LET Literal:let}\n");
-  EXPECT_EQ(tokenLine("EOF", ""), "{Type:EOF Literal:}\n");
-  EXPECT_EQ(tokenLine("ILLEGAL", "\xc3\xbf"),
-            "{Type:ILLEGAL Literal:\xc3\xbf}\n");
-  EXPECT_EQ(tokenLine("ILLEGAL", "\x1b"), "{Type:ILLEGAL Literal:\x1b}\n");
+  EXPECT_EQ(formattedLines(std::string("let \x1b \xff \x7f != 0\0", 15)),
+            (std::vector<std::string>{
+                tokenLine("LET", "let"), tokenLine("ILLEGAL", "\x1b"),
+                tokenLine("ILLEGAL", "\xc3\xbf"), tokenLine("ILLEGAL", "\x7f"),
+                tokenLine("!=", "!="), tokenLine("INT", "0"),
+                tokenLine("EOF", "")}));
 }
 
 // The longest token line any line can make is that of a word of 65,535
 // letters: 6 + 5 + 9 + 65535 + 2 bytes. The loop formats each line in a
-// buffer of kLongestTokenLineBytes, which must hold it and every other
-// kind's longest line, and writes it whole. (Written out, so that a buffer
-// a few bytes short fails here in every build, not only under valgrind.)
+// buffer of kLongestTokenLineBytes, which must hold it and the longest
+// line of every other kind, and writes it whole. (Written out, so that a
+// buffer a few bytes short fails here in every build, not only under
+// valgrind.)
 TEST(FormatTokenLine, TheLoopsBufferHoldsTheLongestTokenLine) {
   const std::string word(65535, 'w');
-  EXPECT_EQ(repl::TokenLineBytes({token::kIdent, word}), 65557U);
+  EXPECT_EQ(tokenLine("IDENT", word).size(), 65557U);
   EXPECT_GE(repl::kLongestTokenLineBytes, 65557U);
   for (const token::TokenType type : token::kTypes) {
-    EXPECT_LE(repl::TokenLineBytes({type, word}), repl::kLongestTokenLineBytes)
+    EXPECT_LE(tokenLine(type, word).size(), repl::kLongestTokenLineBytes)
         << type;
   }
   FakeSystem fake{.input = word + "\n"};

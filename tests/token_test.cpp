@@ -79,7 +79,7 @@ TEST(Keywords, LookupMatchesWholeWordsExactly) {
 constexpr std::optional<token::TokenType> plainLookup(std::string_view word) {
   for (const token::Keyword& keyword : token::kKeywordList) {
     if (keyword.text == word) {
-      return keyword.type;
+      return token::TypeOf(keyword.kind);
     }
   }
   return std::nullopt;
@@ -201,14 +201,47 @@ TEST(Kinds, NameNothingButTheTypeStrings) {
   EXPECT_EQ(token::KindOf(let), token::Kind::kLet);
 }
 
-// A kind indexes a table: what a parser's precedence table is.
+// A kind indexes a table of kKindCount entries, as a parser's precedence
+// table does: each kind's own entry, and every entry reached by one kind.
 TEST(Kinds, IndexATableOfEveryKind) {
-  std::array<int, token::kKindCount> precedence{};
-  precedence[static_cast<std::size_t>(token::Kind::kPlus)] = 4;
-  precedence[static_cast<std::size_t>(token::Kind::kAsterisk)] = 5;
-  EXPECT_EQ(precedence[static_cast<std::size_t>(*token::KindOf("*"))], 5);
-  EXPECT_EQ(precedence[static_cast<std::size_t>(token::Kind::kFalse)], 0);
+  std::array<token::TokenType, token::kKindCount> byKind{};
+  for (const NamedKind& named : kNamedKinds) {
+    byKind[static_cast<std::size_t>(named.kind)] = named.type;
+  }
+  for (const NamedKind& named : kNamedKinds) {
+    EXPECT_EQ(byKind[static_cast<std::size_t>(*token::KindOf(named.type))],
+              named.type);
+  }
+  for (const token::TokenType type : byKind) {
+    EXPECT_FALSE(type.empty()) << "an entry that no kind reaches";
+  }
 }
+
+// The text that makes each kind, written out: a keyword's word, an
+// operator's bytes, and nothing for the kinds whose text varies.
+TEST(Kinds, AreSpelledAsTheTextThatMakesThem) {
+  const std::vector<std::pair<token::Kind, std::string_view>> spellings = {
+      {token::Kind::kIllegal, ""},     {token::Kind::kEndOfFile, ""},
+      {token::Kind::kIdent, ""},       {token::Kind::kInt, ""},
+      {token::Kind::kAssign, "="},     {token::Kind::kEqual, "=="},
+      {token::Kind::kBang, "!"},       {token::Kind::kNotEqual, "!="},
+      {token::Kind::kPlus, "+"},       {token::Kind::kMinus, "-"},
+      {token::Kind::kAsterisk, "*"},   {token::Kind::kSlash, "/"},
+      {token::Kind::kLess, "<"},       {token::Kind::kGreater, ">"},
+      {token::Kind::kComma, ","},      {token::Kind::kSemicolon, ";"},
+      {token::Kind::kLeftParen, "("},  {token::Kind::kRightParen, ")"},
+      {token::Kind::kLeftBrace, "{"},  {token::Kind::kRightBrace, "}"},
+      {token::Kind::kFunction, "fn"},  {token::Kind::kLet, "let"},
+      {token::Kind::kIf, "if"},        {token::Kind::kElse, "else"},
+      {token::Kind::kReturn, "return"}, {token::Kind::kTrue, "true"},
+      {token::Kind::kFalse, "false"}};
+  ASSERT_EQ(spellings.size(), token::kKindCount);
+  for (const auto& [kind, spelling] : spellings) {
+    EXPECT_EQ(token::SpellingOf(kind), spelling) << token::TypeOf(kind);
+  }
+}
+static_assert(token::SpellingOf(token::Kind::kRightParen) == ")");
+static_assert(token::SpellingOf(token::Kind::kFunction) == "fn");
 
 // Every way a map is read, over the seven words and their near misses:
 // the members must agree with each other and with the list of record.
@@ -230,7 +263,7 @@ TEST(Keywords, AnswerEveryReadingAlikeForWordsAndNearMisses) {
     std::optional<std::string_view> expected;
     for (const token::Keyword& keyword : token::kKeywordList) {
       if (keyword.text == word) {
-        expected = keyword.type;
+        expected = token::TypeOf(keyword.kind);
       }
     }
     const bool reserved = expected.has_value();

@@ -1,10 +1,13 @@
 // The lexer and the reference lexer run side by side over one text, call by
-// call: each token, its offset, and the record (pos, nextPos, ch) after each
-// call, must be the reference's, over the whole text, past inner 0 bytes
-// too, and for a few calls after the end. A second lexer over the same text,
-// read through NextLexeme, must give the same token with the kind that
-// names its type and the same offset, and both must tell the end of the
-// text (AtEnd) exactly when the reference has returned its last EOF.
+// call, over the whole text, past inner 0 bytes, and for a few calls after
+// the end. One lexer is read through NextToken: each token, its offset and
+// the record (pos, nextPos, ch) after each call must be the reference's. A
+// second lexer over the same text is read through NextLexeme: each lexeme's
+// kind must name the reference token's type, its offset and size must be
+// where the reference's token starts and how many bytes the reference
+// consumed for it, `end` must be set for the reference's EOF at the text's
+// length alone, TextOf must give those bytes and TokenOf the reference's
+// token, and its record must be the reference's too.
 //
 // Inline, so that the lexer is compiled into the caller: a fuzz target's
 // coverage instrumentation then sees it.
@@ -26,6 +29,19 @@ inline std::string lexerStateOf(std::int64_t offset, std::int64_t pos,
          ", nextPos " + std::to_string(nextPos) + ", ch " + std::to_string(ch);
 }
 
+inline std::string describeLexeme(const lexer::Lexeme& lexeme) {
+  return "kind " + std::to_string(static_cast<int>(lexeme.kind)) + " end " +
+         std::to_string(lexeme.end) + " at " + std::to_string(lexeme.offset) +
+         " size " + std::to_string(lexeme.size);
+}
+
+inline bool sameRecord(const lexer::Lexer& real,
+                       const reference::Lexer& model) {
+  return static_cast<std::int64_t>(real.TokenOffset()) == model.tokenOffset &&
+         real.pos() == model.pos && real.nextPos() == model.nextPos &&
+         real.ch() == model.ch;
+}
+
 // Returns how the lexer first departs from the reference over `text`, or
 // nothing if it never does.
 inline std::optional<std::string> FirstLexerDifference(
@@ -33,50 +49,53 @@ inline std::optional<std::string> FirstLexerDifference(
   lexer::Lexer real = lexer::New(text);
   lexer::Lexer byLexeme(text);
   reference::Lexer model = reference::New(text);
-  bool modelAtEnd = false;
+  const auto where = [&](std::size_t call) {
+    return "call " + std::to_string(call) + " over " +
+           std::to_string(text.size()) + " bytes \"" +
+           reference::Escaped(text.substr(0, 200)) + "\"";
+  };
   // Every call before the end consumes at least one byte; after the end, a
   // few more calls must change nothing.
   std::size_t callsAfterTheEnd = 0;
   for (std::size_t call = 1; callsAfterTheEnd < 3; ++call) {
     if (call > text.size() + 4) {
-      return "the lexer never reaches the end of \"" +
-             reference::Escaped(text.substr(0, 200)) + "\"";
+      return where(call) + ": the lexer never reaches the end";
     }
     const token::Token expected = reference::NextToken(model);
+    const auto offset = static_cast<std::size_t>(model.tokenOffset);
+    const std::size_t size = static_cast<std::size_t>(model.unread) - offset;
+    const bool end = expected.Type == "EOF" && offset == text.size();
+
     const token::Token actual = real.NextToken();
-    const lexer::Lexeme lexeme = byLexeme.NextLexeme();
-    modelAtEnd = modelAtEnd ||
-                 (expected.Type == token::kEndOfFile &&
-                  model.tokenOffset == static_cast<std::int64_t>(text.size()));
-    const bool lexemeAgrees =
-        lexeme.token == expected &&
-        token::KindOf(expected.Type) == lexeme.kind &&
-        static_cast<std::int64_t>(lexeme.offset) == model.tokenOffset;
-    if (!lexemeAgrees || real.AtEnd() != modelAtEnd ||
-        byLexeme.AtEnd() != modelAtEnd) [[unlikely]] {
-      return "call " + std::to_string(call) + " over \"" +
-             reference::Escaped(text.substr(0, 200)) + "\": expected " +
-             reference::Describe(expected) + " at " +
-             std::to_string(model.tokenOffset) + ", AtEnd " +
-             std::to_string(modelAtEnd) + "; NextLexeme gave " +
-             reference::Describe(lexeme.token) + " of kind " +
-             std::to_string(static_cast<int>(lexeme.kind)) + " at " +
-             std::to_string(lexeme.offset) + ", AtEnd " +
-             std::to_string(real.AtEnd()) + " and " +
-             std::to_string(byLexeme.AtEnd());
-    }
-    if (actual != expected || real.TokenOffset() != model.tokenOffset ||
-        real.pos() != model.pos || real.nextPos() != model.nextPos ||
-        real.ch() != model.ch) [[unlikely]] {
-      return "call " + std::to_string(call) + " over " +
-             std::to_string(text.size()) + " bytes \"" +
-             reference::Escaped(text.substr(0, 200)) + "\"\n  expected " +
-             reference::Describe(expected) + ", " +
+    if (actual != expected || !sameRecord(real, model)) [[unlikely]] {
+      return where(call) + "\n  expected " + reference::Describe(expected) +
+             ", " +
              lexerStateOf(model.tokenOffset, model.pos, model.nextPos,
                           model.ch) +
              "\n  actual   " + reference::Describe(actual) + ", " +
-             lexerStateOf(real.TokenOffset(), real.pos(), real.nextPos(),
-                          real.ch());
+             lexerStateOf(static_cast<std::int64_t>(real.TokenOffset()),
+                          real.pos(), real.nextPos(), real.ch());
+    }
+
+    const lexer::Lexeme lexeme = byLexeme.NextLexeme();
+    const bool lexemeAgrees =
+        token::KindOf(expected.Type) == lexeme.kind &&
+        lexeme.offset == offset && lexeme.size == size && lexeme.end == end &&
+        byLexeme.TextOf(lexeme) == text.substr(offset, size) &&
+        byLexeme.TokenOf(lexeme) == expected && sameRecord(byLexeme, model);
+    if (!lexemeAgrees) [[unlikely]] {
+      return where(call) + "\n  expected " + reference::Describe(expected) +
+             " at " + std::to_string(offset) + " size " +
+             std::to_string(size) + " end " + std::to_string(end) +
+             "\n  NextLexeme gave " + describeLexeme(lexeme) +
+             (lexeme.offset < text.size()
+                  ? ", TextOf \"" +
+                        reference::Escaped(byLexeme.TextOf(lexeme)) +
+                        "\", TokenOf " +
+                        reference::Describe(byLexeme.TokenOf(lexeme))
+                  : std::string()) +
+             ", " + lexerStateOf(static_cast<std::int64_t>(byLexeme.TokenOffset()),
+                          byLexeme.pos(), byLexeme.nextPos(), byLexeme.ch());
     }
     if (reference::AtTheEnd(model)) {
       ++callsAfterTheEnd;

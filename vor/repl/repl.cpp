@@ -1,7 +1,9 @@
 #include "vor/repl/repl.hpp"
 
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "vor/lexer/lexer.hpp"
@@ -16,18 +18,32 @@ char* put(char* at, std::string_view bytes) {
   return at + bytes.size();
 }
 
-}  // namespace
-
-std::size_t TokenLineBytes(const token::Token& tok) {
-  return kTokenLineOpen.size() + tok.Type.size() + kTokenLineMiddle.size() +
-         tok.Literal.size() + kTokenLineClose.size();
+// A token's literal is its bytes of the line, but that an ILLEGAL byte
+// from 128 up is written as the character of that code point, in UTF-8,
+// and that EOF has none.
+char* putLiteral(char* at, const lexer::Lexer& lexer,
+                 const lexer::Lexeme& lexeme) {
+  if (lexeme.kind == token::Kind::kEndOfFile) {
+    return at;
+  }
+  const std::string_view text = lexer.TextOf(lexeme);
+  const auto byte = static_cast<unsigned char>(text[0]);
+  if (lexeme.kind == token::Kind::kIllegal && byte >= 0x80) {
+    *at++ = static_cast<char>(0xC0 | (byte >> 6));
+    *at++ = static_cast<char>(0x80 | (byte & 0x3F));
+    return at;
+  }
+  return put(at, text);
 }
 
-std::size_t FormatTokenLine(const token::Token& tok, char* line) {
+}  // namespace
+
+std::size_t FormatTokenLine(const lexer::Lexer& lexer,
+                            const lexer::Lexeme& lexeme, char* line) {
   char* at = put(line, kTokenLineOpen);
-  at = put(at, tok.Type);
+  at = put(at, token::TypeOf(lexeme.kind));
   at = put(at, kTokenLineMiddle);
-  at = put(at, tok.Literal);
+  at = putLiteral(at, lexer, lexeme);
   at = put(at, kTokenLineClose);
   return static_cast<std::size_t>(at - line);
 }
@@ -37,6 +53,9 @@ Stop Start(int input, const sys::SystemCalls& calls) {
   // Room for the longest token line that a line the reader hands out can
   // make, so that every token line of the run is formatted here.
   std::vector<char> tokenLine(kLongestTokenLineBytes);
+  // Each line's text is copied into storage that the lexer hands back, so
+  // that lines no longer than one before them allocate nothing.
+  std::string text;
   for (;;) {
     if (const int error = sys::WriteAll(calls, sys::kStandardOutput, kPrompt)) {
       return {.reason = StopReason::kWriteFailed, .error = error};
@@ -45,20 +64,19 @@ Stop Start(int input, const sys::SystemCalls& calls) {
     if (line.stop.has_value()) {
       return *line.stop;
     }
-    lexer::Lexer lexer = lexer::New(std::string(line.text));
-    for (;;) {
-      // Made in place each time: the token's whole life is in view here.
-      const token::Token tok = lexer.NextToken();
-      if (tok.Type == token::kEndOfFile) {
-        break;
-      }
-      const std::size_t length = FormatTokenLine(tok, tokenLine.data());
+    text.assign(line.text);
+    lexer::Lexer lexer(std::move(text));
+    for (lexer::Lexeme lexeme = lexer.NextLexeme();
+         lexeme.kind != token::Kind::kEndOfFile; lexeme = lexer.NextLexeme()) {
+      const std::size_t length =
+          FormatTokenLine(lexer, lexeme, tokenLine.data());
       if (const int error = sys::WriteAll(calls, sys::kStandardOutput,
                                           {tokenLine.data(), length}))
           [[unlikely]] {
         return {.reason = StopReason::kWriteFailed, .error = error};
       }
     }
+    text = lexer.TakeInput();
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "vor/lexer/lexer.hpp"
 #include "vor/repl/line_reader.hpp"
 #include "vor/repl/stop.hpp"
 #include "vor/sys/system_calls.hpp"
@@ -37,13 +38,14 @@ inline constexpr std::size_t kLongestTokenLineBytes =
     kTokenLineOpen.size() + longestTokenType() + kTokenLineMiddle.size() +
     kMaxLineBytes + kTokenLineClose.size();
 
-// The length of `tok`'s token line: {Type:T Literal:L} and a line feed.
-std::size_t TokenLineBytes(const token::Token& tok);
-
-// Writes `tok`'s token line, the bytes of both strings exactly as they are,
-// to `line`, which must have room for TokenLineBytes(tok) bytes. Returns
-// the number of bytes written.
-std::size_t FormatTokenLine(const token::Token& tok, char* line);
+// Writes the token line of `lexeme`, which `lexer` made from its current
+// text, to `line`: its kind's type and its literal, which is the lexeme's
+// bytes, but for an ILLEGAL byte from 128 up (that byte as a code point in
+// UTF-8, two bytes) and EOF (none). `line` must have room for the line:
+// kLongestTokenLineBytes holds any that a line of the reader makes.
+// Returns the number of bytes written.
+std::size_t FormatTokenLine(const lexer::Lexer& lexer,
+                            const lexer::Lexeme& lexeme, char* line);
 
 // Runs the loop over the descriptor `input`, writing every prompt and token
 // line to standard output in one write each, all through `calls`. Returns

@@ -1,13 +1,14 @@
 // The lexer turns one text into tokens on demand. It works on single bytes
-// and never decodes UTF-8; it never fails: a byte that begins no token comes
-// out as an ILLEGAL token, and the end of the text as EOF tokens. It does no
-// I/O and keeps no state outside each Lexer, so lexers in different threads
-// are independent. The rules of the tokens are those of the vor program's
-// manual, vor(1) (vor.1.in in the sources).
+// and never decodes UTF-8; it never fails: a byte that begins no token
+// comes out as an ILLEGAL token, and the end of the text as EOF. It does
+// no I/O and keeps no state outside each Lexer, so lexers in different
+// threads are independent. The token rules are the vor program's, in its
+// manual page vor(1) (vor.1.in in the sources; libvor-dev installs it as
+// /usr/share/doc/libvor-dev/vor.1.gz).
 //
-// Every name here is public and documented in docs/library.md (installed
-// with libvor-dev under /usr/share/doc/libvor-dev/); a namespace `detail`
-// is not.
+// This header is the reference of every name it declares: what each
+// promises is said once, beside its declaration. Names in a namespace
+// `detail` are not public. docs/library.md is the guide to using them.
 #pragma once
 
 #if __cplusplus < 202002L
@@ -19,36 +20,58 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "vor/token/token.hpp"
 
 namespace vor::lexer {
-namespace detail {
-struct Span;
-}  // namespace detail
 
-// One token with its kind and its place: what a parser keeps of each token.
-// `token` is what NextToken returns, `kind` its Kind (TypeOf(kind) is
-// token.Type), and `offset` the index in the text of its first byte, by
-// the rule of Lexer::TokenOffset.
+// One token as a parser holds it: its kind, where it is, how long it is,
+// and whether it is the end of the text. It makes no string and owns
+// nothing; Lexer::TextOf gives its bytes and Lexer::TokenOf its Token.
+//
+// `offset` is the index in the text of the token's first byte. `size` is
+// the number of bytes of the text it covers: a word's or a number's
+// length, 2 for == and !=, 1 for every other operator, delimiter and
+// ILLEGAL byte (a byte from 128 up included, whose Token literal is two
+// bytes), 1 for the EOF of a 0 byte inside the text (the byte it steps
+// over) and 0 for the EOF of the end. So the lexemes up to the end cover
+// the text's bytes that are not white space, each once, in order.
+//
+// `end` is true for the EOF of the end of the text alone, whose offset is
+// the text's length; an EOF at a 0 byte inside the text is no end, so a
+// text cut short by a 0 byte is told from a whole one by the lexeme
+// itself, however far the lexer has read ahead.
+//
+// A default Lexeme, {Kind::kIllegal, false, 0, 0}, is one that no lexer
+// makes (an ILLEGAL lexeme covers one byte): a parser's "nothing read yet".
+// Compared field by field.
 struct Lexeme {
-  token::Token token;
   token::Kind kind = token::Kind::kIllegal;
+  bool end = false;
   std::size_t offset = 0;
+  std::size_t size = 0;
 
   friend bool operator==(const Lexeme&, const Lexeme&) = default;
 };
 
-// The scanning state over one text, which the lexer alone changes. While
-// bytes remain, ch() is the byte of input() at pos() and nextPos() is
-// pos() + 1. Past the last byte, pos() stays on it, nextPos() stays at the
-// text's length and ch() is 0 (for an empty text: 0, 1 and 0).
+static_assert(std::is_trivially_copyable_v<Lexeme>,
+              "a Lexeme is copied as its bytes");
+static_assert(sizeof(Lexeme) <= 24, "a Lexeme fits in three words");
+
+// The scanning state over one text, which the lexer owns and alone
+// changes. While bytes remain, ch() is the byte of input() at pos() and
+// nextPos() is pos() + 1. Past the last byte, pos() stays on it,
+// nextPos() stays at the text's length and ch() is 0 (for an empty text:
+// 0, 1 and 0).
 //
 // Every way of making a Lexer leaves it on the first byte of its text,
-// which it keeps as its own copy. A Lexer moved from, by construction or
-// by assignment, is left as a default one, over the empty text: every
-// further call returns EOF.
+// which it keeps as its own copy. Copying a lexer copies its text and its
+// place: the copy goes on as the original would. A lexer moved from, by
+// construction or by assignment, or emptied by TakeInput, is in every way
+// a default one, over the empty text, wherever it stood: every further
+// call returns EOF and reads nothing. Moving never throws.
 //
 // The scans read the byte after the text's last one, the 0 that a
 // std::string keeps there: that 0 ends every run of letters, digits or
@@ -60,8 +83,8 @@ class Lexer {
   Lexer() = default;
   // A lexer on the first byte of `text`, which it takes over (as New).
   explicit Lexer(std::string text);
-  // A lexer on the first byte of a copy of exactly the bytes of `text`:
-  // a view into a larger buffer gives only its own bytes.
+  // A lexer on the first byte of a copy of exactly the bytes of `text`,
+  // 0 bytes included: a view into a larger buffer gives only its own bytes.
   explicit Lexer(std::string_view text);
   // A lexer on the first byte of a copy of the 0-terminated `text`.
   // REQUIRES: `text` is not null.
@@ -73,34 +96,39 @@ class Lexer {
   Lexer& operator=(Lexer&& other) noexcept;
   ~Lexer() = default;
 
-  // Returns the next token and moves past it. At the end of the text every
-  // call returns EOF. A 0 byte inside the text also yields EOF and is then
-  // stepped over, so a further call goes on with the bytes after it.
-  token::Token NextToken();
-
-  // Returns what NextToken would, with the token's kind and offset, and
-  // moves past it.
+  // Returns the next lexeme and moves past it. It makes no string and
+  // allocates nothing. At the end of the text every call returns the EOF
+  // of the end (`end` true, size 0). A 0 byte inside the text gives an EOF
+  // that is no end, and is stepped over, so a further call goes on with
+  // the bytes after it.
   Lexeme NextLexeme();
 
-  // True once the lexer has returned the EOF of the end of the text (whose
-  // offset is the text's length); an EOF at a 0 byte inside the text
-  // leaves it false. False before the first call, and again after a move
-  // from the lexer, until the emptied lexer has returned its EOF.
-  [[nodiscard]] bool AtEnd() const { return atEnd_; }
+  // Returns TokenOf(NextLexeme()): the next token, with its type and its
+  // literal, and moves past it. A loop that stops at the first EOF stops
+  // at a 0 byte inside the text too (as the vor program does).
+  token::Token NextToken();
 
-  // The index in input() of the first byte of the token that NextToken
-  // returned last: for an ILLEGAL byte from 128 up, whose literal is two
-  // bytes, that byte's index; for EOF at a 0 byte, that byte's index; for
-  // EOF at the end of the text, the text's length. 0 before the first call.
-  [[nodiscard]] std::int64_t TokenOffset() const {
-    return static_cast<std::int64_t>(tokenOffset_);
-  }
+  // The bytes of the text that `lexeme` covers: input().substr(offset,
+  // size). The view is valid until the text changes (TakeInput, an
+  // assignment, a move from the lexer, its end). REQUIRES: `lexeme` was
+  // made by this lexer from its current text.
+  [[nodiscard]] std::string_view TextOf(const Lexeme& lexeme) const;
 
-  // Hands the text back, so that its storage can be used again, and leaves
-  // the lexer as a moved-from one.
+  // The Token of `lexeme`: its type string, and its literal, which is its
+  // text, but for an ILLEGAL byte from 128 up (that byte as a code point in
+  // UTF-8, two bytes) and EOF (empty). REQUIRES: `lexeme` was made by this
+  // lexer from its current text.
+  [[nodiscard]] token::Token TokenOf(const Lexeme& lexeme) const;
+
+  // The offset of the lexeme (or token) returned last: the text's length
+  // after the EOF of the end, 0 before the first call.
+  [[nodiscard]] std::size_t TokenOffset() const { return tokenOffset_; }
+
+  // Hands the text back, its storage included, so that it can be used
+  // again, and leaves the lexer as a moved-from one.
   [[nodiscard]] std::string TakeInput();
 
-  // The scanning state, for inspection.
+  // The scanning state, for inspection; none of it can be written.
   [[nodiscard]] const std::string& input() const { return input_; }
   [[nodiscard]] std::int64_t pos() const;
   [[nodiscard]] std::int64_t nextPos() const { return pos() + 1; }
@@ -110,47 +138,46 @@ class Lexer {
   void nextChar();
   [[nodiscard]] unsigned char peekChar() const;
   void skipWhitespace();
-  detail::Span scanToken();
-  detail::Span readIdentifier();
-  detail::Span readInt();
-  detail::Span readTwoBytes(token::Kind kind);
-  detail::Span readEndOfFile();
-  [[nodiscard]] std::string literalOf(const detail::Span& span) const;
+  Lexeme oneByte(token::Kind kind);
+  Lexeme twoBytes(token::Kind kind);
+  Lexeme readIdentifier();
+  Lexeme readInt();
+  Lexeme readEndOfFile();
   void becomeEmpty();
 
   std::string input_;
   // The index of the current byte, or the text's length once every byte
-  // has been consumed. The public record (pos, nextPos, ch) is made from
-  // it: a 0 that is the text's last byte, with the lexer still on it, is
-  // then told apart from the end by this index alone.
+  // has been consumed. pos(), nextPos() and ch() are made from it, so a 0
+  // that is the text's last byte, with the lexer still on it, is told from
+  // the end by this index alone.
   std::size_t cursor_ = 0;
   std::size_t tokenOffset_ = 0;
-  bool atEnd_ = false;
 };
 
-// Returns a lexer positioned on the first byte of `text`, which it takes over.
+// Returns a lexer on the first byte of `text`, which it takes over.
 Lexer New(std::string text);
 
-// The lexemes of one text, as an input range: every lexeme up to the end
-// of the text, an EOF at a 0 byte inside it included, the EOF of the end
-// not. It owns its lexer, so
+// The lexemes of one text as an input range: every lexeme up to the end of
+// the text, the EOF of a 0 byte inside it included, the EOF of the end
+// not. Each is yielded by value (the iterator's reference type is Lexeme).
+// It owns its lexer, and so its text, so
 //
-//   for (const Lexeme& lexeme : Lexemes(text)) { ... }
+//   for (const Lexeme lexeme : Lexemes(ReadText())) { ... }
 //
-// is safe over a temporary. Like any input range it is walked once: begin()
-// reads the first lexeme, and a second begin() goes on where the first
-// iterator stands.
+// is safe over a temporary; input(), TextOf and TokenOf are its lexer's.
+// Like any input range it is walked once: begin() reads the first lexeme,
+// and a second begin() goes on where the first iterator stands.
 class Lexemes {
  public:
   class iterator {
    public:
     using value_type = Lexeme;
+    using reference = Lexeme;
     using difference_type = std::ptrdiff_t;
     using iterator_concept = std::input_iterator_tag;
 
     iterator() = default;
-    const Lexeme& operator*() const { return range_->current_; }
-    const Lexeme* operator->() const { return &range_->current_; }
+    Lexeme operator*() const { return range_->current_; }
     iterator& operator++() {
       range_->advance();
       return *this;
@@ -164,7 +191,7 @@ class Lexemes {
    private:
     friend class Lexemes;
     explicit iterator(Lexemes* range) : range_(range) {}
-    [[nodiscard]] bool atEnd() const { return range_->lexer_.AtEnd(); }
+    [[nodiscard]] bool atEnd() const { return range_->current_.end; }
     Lexemes* range_ = nullptr;
   };
 
@@ -181,6 +208,14 @@ class Lexemes {
   }
   [[nodiscard]] static std::default_sentinel_t end() { return {}; }
 
+  [[nodiscard]] const std::string& input() const { return lexer_.input(); }
+  [[nodiscard]] std::string_view TextOf(const Lexeme& lexeme) const {
+    return lexer_.TextOf(lexeme);
+  }
+  [[nodiscard]] token::Token TokenOf(const Lexeme& lexeme) const {
+    return lexer_.TokenOf(lexeme);
+  }
+
  private:
   void advance() { current_ = lexer_.NextLexeme(); }
 
@@ -188,6 +223,33 @@ class Lexemes {
   Lexeme current_;
   bool started_ = false;
 };
+
+// A place in a text, as an error message gives it: both counted from 1.
+struct Place {
+  std::size_t line = 1;
+  std::size_t column = 1;
+
+  friend bool operator==(const Place&, const Place&) = default;
+};
+
+// Returns the place of the byte at `offset` in `text`. A line ends at a
+// line feed, which belongs to the line it ends: PlaceOf("ab\ncd", 2) is
+// 1:3, and 3 is 2:1. Columns count bytes, so a carriage return is a byte
+// of its line and a letter of two bytes in UTF-8 counts two. `offset ==
+// text.size()` is the place after the last byte (an end lexeme's).
+// REQUIRES: offset <= text.size().
+constexpr Place PlaceOf(std::string_view text, std::size_t offset) {
+  Place place;
+  for (std::size_t i = 0; i < offset; ++i) {
+    if (text[i] == '\n') {
+      ++place.line;
+      place.column = 1;
+    } else {
+      ++place.column;
+    }
+  }
+  return place;
+}
 
 }  // namespace vor::lexer
 

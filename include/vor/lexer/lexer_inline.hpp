@@ -1,8 +1,8 @@
-// The lexer's definitions. The library is header-only, and NextToken is on
-// every caller's hot path: with its whole body in view, the caller's
-// compiler sees each token's whole life, from the bytes it is cut from to
-// the caller's last use of it, and makes and drops it for little more than
-// the cost of its literal. Include vor/lexer/lexer.hpp, not this file.
+// The lexer's definitions. The library is header-only, and NextLexeme and
+// NextToken are on every caller's hot path: with their whole bodies in the
+// caller's loop, its compiler keeps the lexer's place in registers and
+// makes, of each token, only what the caller uses of it. Include
+// vor/lexer/lexer.hpp, not this file.
 #pragma once
 
 #include <array>
@@ -18,7 +18,8 @@
 namespace vor::lexer {
 namespace detail {
 
-// What a byte can be, besides an operator: the lexer's one table.
+// What a byte can be, for the runs the scans read: white space, words and
+// numbers.
 enum class ByteClass : std::uint8_t {
   kOther,
   kWhitespace,  // blank, tab, LF and CR only (not VT or FF)
@@ -44,6 +45,7 @@ constexpr std::array<ByteClass, 256> makeByteClasses() {
   return classes;
 }
 
+// The class of every byte, the 0 byte's kOther.
 inline constexpr std::array<ByteClass, 256> kByteClasses = makeByteClasses();
 
 constexpr bool isLetter(unsigned char c) {
@@ -58,11 +60,35 @@ constexpr bool isWhitespace(unsigned char c) {
   return kByteClasses[c] == ByteClass::kWhitespace;
 }
 
+// The kind of the token that each byte makes on its own: the operator or
+// delimiter spelled by that byte (= and ! included, for when no = follows
+// them), and ILLEGAL for every other byte. Made from the token model's
+// spellings, so it holds no rule of its own.
+constexpr std::array<token::Kind, 256> makeOneByteKinds() {
+  std::array<token::Kind, 256> kinds{};
+  for (std::size_t i = 0; i < token::kKindCount; ++i) {
+    const auto kind = static_cast<token::Kind>(i);
+    const std::string_view spelling = token::SpellingOf(kind);
+    if (spelling.size() == 1) {
+      kinds[static_cast<unsigned char>(spelling[0])] = kind;
+    }
+  }
+  return kinds;
+}
+
+inline constexpr std::array<token::Kind, 256> kOneByteKinds =
+    makeOneByteKinds();
+
+static_assert(kOneByteKinds['('] == token::Kind::kLeftParen &&
+                  kOneByteKinds['='] == token::Kind::kAssign &&
+                  kOneByteKinds['?'] == token::Kind::kIllegal &&
+                  kOneByteKinds['a'] == token::Kind::kIllegal,
+              "a byte's kind is the kind its one-byte spelling names");
+
 // The index of the first byte at or after `from` for which `belongs` is
 // false. The 0 that std::string keeps after the last byte belongs to no
-// run, so the scan needs no bounds test and stops at the text's length.
-// Stepping with nextChar would test the end at every byte of every run;
-// what leaving that test out buys is measured in docs/performance.md.
+// run, so the scan needs no bounds test and stops at the text's length at
+// the latest.
 template <typename Predicate>
 std::size_t runEnd(const std::string& text, std::size_t from,
                    Predicate belongs) {
@@ -73,51 +99,24 @@ std::size_t runEnd(const std::string& text, std::size_t from,
   return from;
 }
 
-// The bytes of `text` from `begin` up to `end`, as a new string.
-inline std::string sliceOf(const std::string& text, std::size_t begin,
-                           std::size_t end) {
-  return {text.data() + begin, end - begin};
-}
-
-// Where a token lies in the text, and its kind.
-struct Span {
-  token::Kind kind;
-  std::size_t begin;
-  std::size_t end;
-};
-
-// The Kind of each reserved word of token::kKeywordList, in its order, so
-// that a word's kind is found without comparing type strings.
-constexpr std::array<token::Kind, token::kKeywordList.size()>
-makeKeywordKinds() {
-  std::array<token::Kind, token::kKeywordList.size()> kinds{};
-  for (std::size_t i = 0; i < kinds.size(); ++i) {
-    kinds[i] = token::KindOf(token::kKeywordList[i].type).value();
-  }
-  return kinds;
-}
-
-inline constexpr std::array<token::Kind, token::kKeywordList.size()>
-    kKeywordKinds = makeKeywordKinds();
-
-// The kind of a word: its reserved word's, or IDENT. Keywords holds the
-// words in kKeywordList's order, so an entry's place in it is its place in
-// kKeywordKinds.
+// The kind of a word: its reserved word's, as Keywords finds it, or IDENT.
+// Keywords holds the words in kKeywordList's order, so an entry's place in
+// it is the word's place in the list.
 constexpr token::Kind kindOfWord(std::string_view word) {
   const token::KeywordTable::const_iterator entry = token::Keywords.find(word);
   if (entry == token::Keywords.end()) {
     return token::Kind::kIdent;
   }
-  return kKeywordKinds[static_cast<std::size_t>(entry -
-                                                token::Keywords.begin())];
+  return token::kKeywordList[static_cast<std::size_t>(
+                                 entry - token::Keywords.begin())]
+      .kind;
 }
 
 // The one-character string of `byte` taken as a code point and written in
 // UTF-8: one byte below 128, two bytes (U+0080 to U+00FF) from 128 up.
 inline std::string characterOf(unsigned char byte) {
   if (byte < 0x80) {
-    const char ascii = static_cast<char>(byte);
-    return {&ascii, 1};
+    return std::string(1, static_cast<char>(byte));
   }
   const std::array<char, 2> utf8 = {static_cast<char>(0xC0 | (byte >> 6)),
                                     static_cast<char>(0x80 | (byte & 0x3F))};
@@ -135,8 +134,7 @@ inline Lexer::Lexer(const char* text) : input_(text) {}
 inline Lexer::Lexer(Lexer&& other) noexcept
     : input_(std::move(other.input_)),
       cursor_(other.cursor_),
-      tokenOffset_(other.tokenOffset_),
-      atEnd_(other.atEnd_) {
+      tokenOffset_(other.tokenOffset_) {
   other.becomeEmpty();
 }
 
@@ -145,7 +143,6 @@ inline Lexer& Lexer::operator=(Lexer&& other) noexcept {
     input_ = std::move(other.input_);
     cursor_ = other.cursor_;
     tokenOffset_ = other.tokenOffset_;
-    atEnd_ = other.atEnd_;
     other.becomeEmpty();
   }
   return *this;
@@ -157,7 +154,6 @@ inline void Lexer::becomeEmpty() {
   input_.clear();
   cursor_ = 0;
   tokenOffset_ = 0;
-  atEnd_ = false;
 }
 
 inline std::string Lexer::TakeInput() {
@@ -187,142 +183,125 @@ inline void Lexer::nextChar() {
   }
 }
 
-// The byte after the current one, or 0 when there is none.
+// The byte after the current one: the 0 after the text when the current
+// one is the last. REQUIRES: the lexer is on a byte of its text.
 inline unsigned char Lexer::peekChar() const {
-  return cursor_ < input_.size()
-             ? static_cast<unsigned char>(input_[cursor_ + 1])
-             : 0;
+  return static_cast<unsigned char>(input_[cursor_ + 1]);
 }
 
 inline void Lexer::skipWhitespace() {
   cursor_ = detail::runEnd(input_, cursor_, detail::isWhitespace);
 }
 
+// The current byte alone, and the lexer past it. The byte is one of the
+// text's, never the 0 after it, so the step needs no test of the end.
+inline Lexeme Lexer::oneByte(token::Kind kind) {
+  const std::size_t start = cursor_;
+  cursor_ = start + 1;
+  return {.kind = kind, .end = false, .offset = start, .size = 1};
+}
+
+// == or !=: the current byte and the =, both of the text, and the lexer
+// past them.
+inline Lexeme Lexer::twoBytes(token::Kind kind) {
+  const std::size_t start = cursor_;
+  cursor_ = start + 2;
+  return {.kind = kind, .end = false, .offset = start, .size = 2};
+}
+
 // A run of letters: a reserved word or IDENT. The lexer rests on the byte
 // after it.
-inline detail::Span Lexer::readIdentifier() {
+inline Lexeme Lexer::readIdentifier() {
   const std::size_t start = cursor_;
   cursor_ = detail::runEnd(input_, cursor_ + 1, detail::isLetter);
-  const std::string_view word(input_.data() + start, cursor_ - start);
-  return {detail::kindOfWord(word), start, cursor_};
+  const std::size_t size = cursor_ - start;
+  const token::Kind kind =
+      detail::kindOfWord(std::string_view(input_.data() + start, size));
+  return {.kind = kind, .end = false, .offset = start, .size = size};
 }
 
 // A run of digits. The lexer rests on the byte after it.
-inline detail::Span Lexer::readInt() {
+inline Lexeme Lexer::readInt() {
   const std::size_t start = cursor_;
   cursor_ = detail::runEnd(input_, cursor_ + 1, detail::isDigit);
-  return {token::Kind::kInt, start, cursor_};
+  return {.kind = token::Kind::kInt,
+          .end = false,
+          .offset = start,
+          .size = cursor_ - start};
 }
 
-// == or !=: the current byte and the next, and the lexer past them.
-inline detail::Span Lexer::readTwoBytes(token::Kind kind) {
+// The 0 byte: the end of the text, which covers no byte, or a 0 inside it,
+// which covers that byte and is stepped over.
+inline Lexeme Lexer::readEndOfFile() {
   const std::size_t start = cursor_;
+  const bool end = start == input_.size();
   nextChar();
-  nextChar();
-  return {kind, start, start + 2};
+  return {.kind = token::Kind::kEndOfFile,
+          .end = end,
+          .offset = start,
+          .size = end ? 0U : 1U};
 }
 
-// The 0 byte: the end of the text, or a 0 inside it, which is stepped over
-// so that a further call goes on after it. Its literal is empty.
-inline detail::Span Lexer::readEndOfFile() {
-  const std::size_t start = cursor_;
-  atEnd_ = start == input_.size();
-  nextChar();
-  return {token::Kind::kEndOfFile, start, start};
-}
-
-// Words, numbers, == and != and the 0 byte are read by their own
-// functions; every other token is the current byte alone, and the lexer
-// steps past it.
-inline detail::Span Lexer::scanToken() {
+// Words and numbers first, as most tokens are; then the 0 byte, the two
+// bytes that may begin a two-byte operator, and every other byte, which is
+// a token of its own. The one-byte tokens are read from a table, not named
+// in the switch: fifteen cases compile to an indirect jump, which text
+// dense in operators mispredicts at almost every token
+// (docs/performance.md).
+//
+// NextLexeme and NextToken are inlined by force. Neither g++ nor clang
+// inlines them at -O2 (each is over its size limit once its parts are
+// in), and the call they make instead keeps the lexer's place in memory
+// and the lexeme in a return slot: inlined, a program's lexing takes some
+// 0.6 of the time of the call (docs/performance.md).
+[[gnu::always_inline]] inline Lexeme Lexer::NextLexeme() {
   using token::Kind;
   skipWhitespace();
   tokenOffset_ = cursor_;
   const unsigned char c = ch();
-  Kind kind = Kind::kIllegal;
+  if (detail::isLetter(c)) {
+    return readIdentifier();
+  }
+  if (detail::isDigit(c)) {
+    return readInt();
+  }
   switch (c) {
     case 0:
       return readEndOfFile();
     case '=':
-      if (peekChar() == '=') {
-        return readTwoBytes(Kind::kEqual);
-      }
-      kind = Kind::kAssign;
-      break;
+      return peekChar() == '=' ? twoBytes(Kind::kEqual)
+                               : oneByte(Kind::kAssign);
     case '!':
-      if (peekChar() == '=') {
-        return readTwoBytes(Kind::kNotEqual);
-      }
-      kind = Kind::kBang;
-      break;
-    case '+':
-      kind = Kind::kPlus;
-      break;
-    case '-':
-      kind = Kind::kMinus;
-      break;
-    case '*':
-      kind = Kind::kAsterisk;
-      break;
-    case '/':
-      kind = Kind::kSlash;
-      break;
-    case '<':
-      kind = Kind::kLess;
-      break;
-    case '>':
-      kind = Kind::kGreater;
-      break;
-    case ',':
-      kind = Kind::kComma;
-      break;
-    case ';':
-      kind = Kind::kSemicolon;
-      break;
-    case '(':
-      kind = Kind::kLeftParen;
-      break;
-    case ')':
-      kind = Kind::kRightParen;
-      break;
-    case '{':
-      kind = Kind::kLeftBrace;
-      break;
-    case '}':
-      kind = Kind::kRightBrace;
-      break;
+      return peekChar() == '=' ? twoBytes(Kind::kNotEqual)
+                               : oneByte(Kind::kBang);
     default:
-      if (detail::isLetter(c)) {
-        return readIdentifier();
-      }
-      if (detail::isDigit(c)) {
-        return readInt();
-      }
-      break;  // a byte that begins no token: ILLEGAL
+      return oneByte(detail::kOneByteKinds[c]);
   }
-  nextChar();
-  return {kind, tokenOffset_, tokenOffset_ + 1};
 }
 
-// The token's bytes of the text; for an ILLEGAL byte, that byte as a code
-// point in UTF-8 (two bytes from 128 up).
-inline std::string Lexer::literalOf(const detail::Span& span) const {
-  if (span.kind == token::Kind::kIllegal) {
-    return detail::characterOf(static_cast<unsigned char>(input_[span.begin]));
+inline std::string_view Lexer::TextOf(const Lexeme& lexeme) const {
+  return {input_.data() + lexeme.offset, lexeme.size};
+}
+
+inline token::Token Lexer::TokenOf(const Lexeme& lexeme) const {
+  const char* const bytes = input_.data() + lexeme.offset;
+  if (lexeme.kind == token::Kind::kEndOfFile) {
+    return {token::kEndOfFile, {}};
   }
-  return detail::sliceOf(input_, span.begin, span.end);
+  if (lexeme.kind == token::Kind::kIllegal) {
+    return {token::kIllegal,
+            detail::characterOf(static_cast<unsigned char>(*bytes))};
+  }
+  // A one-byte literal is made as one character, of a size the caller's
+  // compiler sees, so that it builds only what the caller reads of it.
+  if (lexeme.size == 1) {
+    return {token::TypeOf(lexeme.kind), std::string(1, *bytes)};
+  }
+  return {token::TypeOf(lexeme.kind), std::string(bytes, lexeme.size)};
 }
 
-// The scan finds the token's kind and bytes, and the literal is made once,
-// in the value returned, so neither call moves a string.
-inline token::Token Lexer::NextToken() {
-  const detail::Span span = scanToken();
-  return {token::TypeOf(span.kind), literalOf(span)};
-}
-
-inline Lexeme Lexer::NextLexeme() {
-  const detail::Span span = scanToken();
-  return {{token::TypeOf(span.kind), literalOf(span)}, span.kind, span.begin};
+[[gnu::always_inline]] inline token::Token Lexer::NextToken() {
+  return TokenOf(NextLexeme());
 }
 
 }  // namespace vor::lexer

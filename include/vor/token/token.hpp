@@ -1,11 +1,13 @@
-// The vocabulary of the language: token kinds, the token record and the
-// table of reserved words. Nothing here knows how text is scanned. Every
-// name here is public and documented in docs/library.md (installed with
-// libvor-dev under /usr/share/doc/libvor-dev/); a namespace `detail` is not.
+// The vocabulary of the language: the token kinds, the token record and the
+// table of reserved words. Nothing here knows how text is scanned.
+//
+// This header is the reference of every name it declares: what each
+// promises is said once, beside its declaration. Names in a namespace
+// `detail` are not public. docs/library.md is the guide to using them.
 #pragma once
 
-// An older standard would fail at the first constexpr table with a message
-// that says nothing of the cause; this says it, and skips the rest.
+// An older standard would fail deep inside the first constexpr table; this
+// names the cause at the first line, and skips the rest.
 #if __cplusplus < 202002L
 #error "vor's headers need C++20 or later: compile with -std=c++20"
 #else
@@ -26,10 +28,11 @@
 
 namespace vor::token {
 
-// A token's kind as a value, for a switch or an index into a table: one
-// enumerator for each TokenType constant below, in kTypes' order, with
-// the same name. (Declared before the constants: g++'s -Wshadow would
-// take enumerators declared after them for shadows.)
+// A token's kind as a value, for a switch or an index into a table of
+// kKindCount entries. Each enumerator has the name of its TokenType
+// constant below (Kind::kLet beside kLet), and static_cast<std::size_t>
+// of it is its index in kTypes. (Declared before the constants: g++'s
+// -Wshadow would take enumerators declared after them for shadows.)
 enum class Kind : std::uint8_t {
   kIllegal,
   kEndOfFile,
@@ -60,16 +63,21 @@ enum class Kind : std::uint8_t {
   kFalse,
 };
 
-// A token's kind, compared by its text. Every kind the lexer produces views
-// one of the constants below, which live as long as the program, so copying
-// a token never copies its type text. A token made by hand must view text
-// that outlives it too: a TokenType made from a temporary string dangles.
+// The number of kinds: the size of a table indexed by Kind.
+inline constexpr std::size_t kKindCount =
+    static_cast<std::size_t>(Kind::kFalse) + 1;
+
+// A token's kind, compared by its text. Every token the lexer makes views
+// one of the constants below, which live as long as the program, so
+// copying a token never copies its type text. A token made by hand must
+// view text that outlives it too: a TokenType made from a temporary
+// std::string dangles.
 using TokenType = std::string_view;
 
 // One token: its kind and its text. `Literal` is the token's bytes of the
-// source, except for an ILLEGAL token of a byte from 128 up: that byte taken
-// as a code point and written in UTF-8, two bytes. It is empty only for the
-// end marker.
+// source, except for an ILLEGAL token of a byte from 128 up: that byte
+// taken as a code point and written in UTF-8, two bytes (U+0080 to
+// U+00FF). It is empty only for EOF. Compared field by field.
 struct Token {
   TokenType Type;
   std::string Literal;
@@ -77,8 +85,8 @@ struct Token {
   friend bool operator==(const Token&, const Token&) = default;
 };
 
-// The type strings. They are prefixed so that none can collide with a C
-// macro such as EOF.
+// The type strings, one per Kind. The `k` prefix keeps each clear of C
+// macros such as EOF.
 inline constexpr TokenType kIllegal = "ILLEGAL";
 inline constexpr TokenType kEndOfFile = "EOF";
 inline constexpr TokenType kIdent = "IDENT";
@@ -109,28 +117,74 @@ inline constexpr TokenType kReturn = "RETURN";
 inline constexpr TokenType kTrue = "TRUE";
 inline constexpr TokenType kFalse = "FALSE";
 
-// Every token kind above, in that order: kTypes[i] is the type of the
-// Kind whose value is i.
-inline constexpr std::array<TokenType, 27> kTypes = {
-    kIllegal,   kEndOfFile,  kIdent,    kInt,       kAssign,    kEqual,
-    kBang,      kNotEqual,   kPlus,     kMinus,     kAsterisk,  kSlash,
-    kLess,      kGreater,    kComma,    kSemicolon, kLeftParen, kRightParen,
-    kLeftBrace, kRightBrace, kFunction, kLet,       kIf,        kElse,
-    kReturn,    kTrue,       kFalse};
+namespace detail {
 
-// The number of kinds: the size of a table indexed by Kind.
-inline constexpr std::size_t kKindCount = kTypes.size();
-
-static_assert(static_cast<std::size_t>(Kind::kFalse) + 1 == kKindCount,
-              "one Kind for each entry of kTypes");
-
-// Returns the type string of `kind`. REQUIRES: `kind` is one of Kind's
-// enumerators.
-constexpr TokenType TypeOf(Kind kind) {
-  return kTypes[static_cast<std::size_t>(kind)];
+constexpr std::size_t indexOf(Kind kind) {
+  return static_cast<std::size_t>(kind);
 }
 
-// Returns the Kind whose type string is `type` (compared by its text), and
+// Each kind's type string, set by the kind's name, so that a kind can sit
+// nowhere but at its own index.
+constexpr std::array<TokenType, kKindCount> makeTypes() {
+  std::array<TokenType, kKindCount> types{};
+  types[indexOf(Kind::kIllegal)] = kIllegal;
+  types[indexOf(Kind::kEndOfFile)] = kEndOfFile;
+  types[indexOf(Kind::kIdent)] = kIdent;
+  types[indexOf(Kind::kInt)] = kInt;
+  types[indexOf(Kind::kAssign)] = kAssign;
+  types[indexOf(Kind::kEqual)] = kEqual;
+  types[indexOf(Kind::kBang)] = kBang;
+  types[indexOf(Kind::kNotEqual)] = kNotEqual;
+  types[indexOf(Kind::kPlus)] = kPlus;
+  types[indexOf(Kind::kMinus)] = kMinus;
+  types[indexOf(Kind::kAsterisk)] = kAsterisk;
+  types[indexOf(Kind::kSlash)] = kSlash;
+  types[indexOf(Kind::kLess)] = kLess;
+  types[indexOf(Kind::kGreater)] = kGreater;
+  types[indexOf(Kind::kComma)] = kComma;
+  types[indexOf(Kind::kSemicolon)] = kSemicolon;
+  types[indexOf(Kind::kLeftParen)] = kLeftParen;
+  types[indexOf(Kind::kRightParen)] = kRightParen;
+  types[indexOf(Kind::kLeftBrace)] = kLeftBrace;
+  types[indexOf(Kind::kRightBrace)] = kRightBrace;
+  types[indexOf(Kind::kFunction)] = kFunction;
+  types[indexOf(Kind::kLet)] = kLet;
+  types[indexOf(Kind::kIf)] = kIf;
+  types[indexOf(Kind::kElse)] = kElse;
+  types[indexOf(Kind::kReturn)] = kReturn;
+  types[indexOf(Kind::kTrue)] = kTrue;
+  types[indexOf(Kind::kFalse)] = kFalse;
+  return types;
+}
+
+// True when every kind has a type string and no two share one.
+constexpr bool eachKindHasItsOwnType(
+    const std::array<TokenType, kKindCount>& types) {
+  bool distinct = true;
+  for (std::size_t i = 0; i < types.size(); ++i) {
+    distinct = distinct && !types[i].empty();
+    for (std::size_t j = 0; j < i; ++j) {
+      distinct = distinct && types[i] != types[j];
+    }
+  }
+  return distinct;
+}
+
+}  // namespace detail
+
+// Every kind's type string: kTypes[static_cast<std::size_t>(kind)] is the
+// type of `kind`, so the array lists the kinds in Kind's order.
+inline constexpr std::array<TokenType, kKindCount> kTypes =
+    detail::makeTypes();
+
+static_assert(detail::eachKindHasItsOwnType(kTypes),
+              "every Kind needs a type string of its own in kTypes");
+
+// Returns the type string of `kind`: TypeOf(Kind::kFunction) is
+// "FUNCTION". REQUIRES: `kind` is one of Kind's enumerators.
+constexpr TokenType TypeOf(Kind kind) { return kTypes[detail::indexOf(kind)]; }
+
+// Returns the Kind whose type string is `type`, compared by its text, and
 // nothing for a string that names no kind: KindOf("FUNCTION") is
 // Kind::kFunction, KindOf("fn") is empty.
 constexpr std::optional<Kind> KindOf(TokenType type) {
@@ -145,27 +199,52 @@ constexpr std::optional<Kind> KindOf(TokenType type) {
 // A reserved word and its kind.
 struct Keyword {
   std::string_view text;
-  TokenType type;
+  Kind kind;
 };
 
 // The reserved words, in their order of definition: the table of record,
-// from which Keywords and LookupKeyword are made.
+// from which Keywords, LookupKeyword and SpellingOf read them.
 inline constexpr std::array<Keyword, 7> kKeywordList = {{
-    {"fn", kFunction},
-    {"let", kLet},
-    {"if", kIf},
-    {"else", kElse},
-    {"return", kReturn},
-    {"true", kTrue},
-    {"false", kFalse},
+    {"fn", Kind::kFunction},
+    {"let", Kind::kLet},
+    {"if", Kind::kIf},
+    {"else", Kind::kElse},
+    {"return", Kind::kReturn},
+    {"true", Kind::kTrue},
+    {"false", Kind::kFalse},
 }};
 
-// A read-only map from each reserved word to its kind, read as a standard
-// map is read: size(), find(word) against end(), count(word), at(word) and
-// iteration over pairs of `first` (the word) and `second` (its kind), in
-// kKeywordList's order. It is a constant, made by the compiler: it is
-// complete before any code of the program runs, and the same in every
-// translation unit, whatever the standard library's mode.
+// Returns the text that makes a token of `kind`: its reserved word for a
+// keyword ("let" for Kind::kLet, "fn" for Kind::kFunction), its own bytes
+// for an operator or a delimiter ("==", "("), and "" for kIdent, kInt,
+// kIllegal and kEndOfFile, whose text varies or is none: what a parser's
+// message names ("expected ')'"). REQUIRES: `kind` is one of Kind's
+// enumerators.
+constexpr std::string_view SpellingOf(Kind kind) {
+  for (const Keyword& keyword : kKeywordList) {
+    if (keyword.kind == kind) {
+      return keyword.text;
+    }
+  }
+  switch (kind) {
+    case Kind::kIllegal:
+    case Kind::kEndOfFile:
+    case Kind::kIdent:
+    case Kind::kInt:
+      return {};
+    default:
+      return TypeOf(kind);  // an operator's type string is its text
+  }
+}
+
+// A read-only map from each reserved word to its type, read as a standard
+// map is read: size(), empty(), find(word) against end(), count(word),
+// contains(word), at(word), and iteration from begin() to end() over pairs
+// of `first` (the word) and `second` (its type), in kKeywordList's order.
+// Matching is exact, case-sensitive and on the whole word. It is a constant
+// made by the compiler, so it is complete before any code of the program
+// runs: a static initialiser in any translation unit may read it, in every
+// mode of the standard library. Every member is constexpr.
 class KeywordTable {
  public:
   using key_type = std::string_view;
@@ -177,7 +256,7 @@ class KeywordTable {
 
   constexpr KeywordTable() {
     for (size_type i = 0; i < kKeywordList.size(); ++i) {
-      entries_[i] = {kKeywordList[i].text, kKeywordList[i].type};
+      entries_[i] = {kKeywordList[i].text, TypeOf(kKeywordList[i].kind)};
     }
   }
 
@@ -190,8 +269,8 @@ class KeywordTable {
   [[nodiscard]] constexpr size_type size() const { return entries_.size(); }
   [[nodiscard]] constexpr bool empty() const { return entries_.empty(); }
 
-  // The entry of `word` (exact, case-sensitive, whole-word match), or end().
-  // Seven words need no hashing: each is compared, length first.
+  // The entry of `word`, or end(). Seven words need no hashing: each is
+  // compared in turn, length first.
   [[nodiscard]] constexpr const_iterator find(std::string_view word) const {
     for (const value_type& entry : entries_) {
       if (entry.first == word) {
@@ -206,14 +285,15 @@ class KeywordTable {
   [[nodiscard]] constexpr bool contains(std::string_view word) const {
     return find(word) != end();
   }
-  // The kind of `word`. When it is no reserved word, throws
-  // std::out_of_range; built without exceptions, ends the process with
-  // std::abort instead, as the standard library's own `at` does then.
+  // The type of `word`. When it is no reserved word, throws
+  // std::out_of_range; built without exceptions (-fno-exceptions), ends the
+  // process with std::abort instead, as the standard library's own `at`
+  // does then.
   [[nodiscard]] constexpr const TokenType& at(std::string_view word) const {
     const const_iterator entry = find(word);
     if (entry == end()) {
 #if defined(__cpp_exceptions)
-      throw std::out_of_range("vor::token::Keywords::at: not a reserved word");
+      throw std::out_of_range("vor::token::Keywords.at: not a reserved word");
 #else
       std::abort();
 #endif
@@ -225,12 +305,12 @@ class KeywordTable {
   std::array<value_type, kKeywordList.size()> entries_{};
 };
 
-// The reserved words and their kinds: exactly fn, let, if, else, return,
-// true and false.
+// The reserved words and their types: exactly fn (FUNCTION), let, if, else,
+// return, true and false (each its own text in capitals).
 inline constexpr KeywordTable Keywords{};
 
-// Returns the kind of `word` if it is a reserved word (exact, case-sensitive,
-// whole-word match), and nothing otherwise: the answer Keywords gives.
+// Returns the type of `word` if it is a reserved word, and nothing
+// otherwise: the answer Keywords gives.
 constexpr std::optional<TokenType> LookupKeyword(std::string_view word) {
   if (const KeywordTable::const_iterator entry = Keywords.find(word);
       entry != Keywords.end()) {
