@@ -1,0 +1,288 @@
+// How fast the lexer is as its users use it. Every benchmark drives a lexer
+// from a function of its own, which the compiler does not inline into the
+// timing loop, and uses every token as a user of NextToken does: its type
+// compared with "EOF" as a string, and its type's size, its type's first
+// byte and its literal's size added up. So the figures are those of the
+// code a user's compiler makes, not of a loop whose results it can drop.
+//
+// Names are LEXER/CORPUS/MODE:
+//   LEXER   vor           NextToken of the vor headers this was built
+//                         against (VOR_BENCH_HEADERS, bench/CMakeLists.txt)
+//           vor_lexemes   NextLexeme, each lexeme's kind, size and first
+//                         byte used likewise (vor 3 and later)
+//           vor_range     a range-for over Lexemes, used alike (vor 3)
+//           vor_parse     a whole parse (bench/parser.hpp) over NextLexeme
+//                         (vor 2.1 and later)
+//           one_table, re2c   the peers of bench/peers/, by NextToken
+//   CORPUS  program, operators, hostile (bench/corpus.hpp), 16 MiB each;
+//           the parse reads a program of 20 MiB
+//   MODE    whole      one lexer over the whole corpus
+//           per_line   a fresh lexer per line, as the vor program lexes
+//
+// bench/alternate times two of them side by side.
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+#include <vor/lexer/lexer.hpp>
+
+#include "corpus.hpp"
+#include "peers/one_table.hpp"
+#if defined(VOR_BENCH_RE2C)
+#include "re2c_lexer.hpp"
+#endif
+#if VOR_BENCH_API >= 21
+#include "parser.hpp"
+#endif
+
+namespace {
+
+constexpr std::size_t kCorpusBytes = 16 << 20;
+constexpr std::size_t kParseBytes = 20 << 20;
+
+struct Corpus {
+  std::string text;
+  std::vector<std::string_view> lines;
+};
+
+// The lines as the vor program's line reader hands them out: without their
+// LF, and without one CR before it.
+std::vector<std::string_view> linesOf(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t lf = text.find('\n');
+    std::string_view line = text.substr(0, lf);
+    if (!line.empty() && line.back() == '\r') {
+      line.remove_suffix(1);
+    }
+    lines.push_back(line);
+    text.remove_prefix(lf == std::string_view::npos ? text.size() : lf + 1);
+  }
+  return lines;
+}
+
+using MakeText = std::string (*)(std::size_t);
+
+// Each corpus is made when a benchmark first asks for it, so that a run
+// filtered to a few benchmarks makes only the corpora they use.
+const Corpus& corpusNamed(const std::string& name, MakeText makeText,
+                          std::size_t bytes) {
+  static std::map<std::string, Corpus> corpora;
+  const std::string key = name + "/" + std::to_string(bytes);
+  if (const auto found = corpora.find(key); found != corpora.end()) {
+    return found->second;
+  }
+  Corpus corpus{.text = makeText(bytes), .lines = {}};
+  corpus.lines = linesOf(corpus.text);
+  return corpora.emplace(key, std::move(corpus)).first->second;
+}
+
+// The user's side of NextToken.
+template <typename Lexer>
+[[gnu::noinline]] std::uint64_t consumeTokens(Lexer& lexer) {
+  std::uint64_t sum = 0;
+  for (;;) {
+    const auto tok = lexer.NextToken();
+    if (tok.Type == "EOF") {
+      return sum;
+    }
+    sum += tok.Type.size() + static_cast<unsigned char>(tok.Type[0]) +
+           tok.Literal.size();
+  }
+}
+
+#if VOR_BENCH_API >= 30
+// The user's side of NextLexeme: the same sum from the lexeme's kind, size
+// and first byte.
+[[gnu::noinline]] std::uint64_t consumeLexemes(vor::lexer::Lexer& lexer) {
+  std::uint64_t sum = 0;
+  for (;;) {
+    const vor::lexer::Lexeme lexeme = lexer.NextLexeme();
+    if (lexeme.kind == vor::token::Kind::kEndOfFile) {
+      return sum;
+    }
+    sum += static_cast<std::uint64_t>(lexeme.kind) + lexeme.size +
+           static_cast<unsigned char>(lexer.input()[lexeme.offset]);
+  }
+}
+
+// The same through the range, which also yields the EOF of a 0 byte.
+[[gnu::noinline]] std::uint64_t consumeRange(vor::lexer::Lexemes& lexemes) {
+  std::uint64_t sum = 0;
+  for (const vor::lexer::Lexeme lexeme : lexemes) {
+    sum += static_cast<std::uint64_t>(lexeme.kind) + lexeme.size +
+           static_cast<unsigned char>(lexemes.input()[lexeme.offset]);
+  }
+  return sum;
+}
+#endif
+
+void report(benchmark::State& state, const Corpus& corpus,
+            std::uint64_t sum) {
+  benchmark::DoNotOptimize(sum);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(corpus.text.size()));
+}
+
+// The text's storage is handed back after each pass, so that no pass pays
+// for allocating or faulting in the corpus, as no user who lexes one text
+// after another does.
+template <typename Lexer, typename Consume>
+void whole(benchmark::State& state, const Corpus& corpus, Consume consume) {
+  std::string text;
+  std::uint64_t sum = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    text = corpus.text;
+    state.ResumeTiming();
+    Lexer lexer(std::move(text));
+    sum += consume(lexer);
+    text = lexer.TakeInput();
+  }
+  report(state, corpus, sum);
+}
+
+template <typename Lexer, typename Consume>
+void perLine(benchmark::State& state, const Corpus& corpus, Consume consume) {
+  std::string text;
+  std::uint64_t sum = 0;
+  for (auto _ : state) {
+    for (const std::string_view line : corpus.lines) {
+      text.assign(line);
+      Lexer lexer(std::move(text));
+      sum += consume(lexer);
+      text = lexer.TakeInput();
+    }
+  }
+  report(state, corpus, sum);
+}
+
+template <typename Lexer>
+void tokens(benchmark::State& state, const Corpus& corpus, bool byLine) {
+  const auto consume = [](Lexer& lexer) { return consumeTokens(lexer); };
+  byLine ? perLine<Lexer>(state, corpus, consume)
+         : whole<Lexer>(state, corpus, consume);
+}
+
+// vor 2.0 and 2.1 take a std::string through New, as 3.0 does.
+struct VorLexer : vor::lexer::Lexer {
+  explicit VorLexer(std::string text)
+      : vor::lexer::Lexer(vor::lexer::New(std::move(text))) {}
+};
+
+#if VOR_BENCH_API >= 30
+void lexemes(benchmark::State& state, const Corpus& corpus, bool byLine) {
+  const auto consume = [](vor::lexer::Lexer& lexer) {
+    return consumeLexemes(lexer);
+  };
+  byLine ? perLine<vor::lexer::Lexer>(state, corpus, consume)
+         : whole<vor::lexer::Lexer>(state, corpus, consume);
+}
+
+// A Lexemes range has no TakeInput; it is made from a copy of the text, as
+// the range's users make it, outside the timing.
+void range(benchmark::State& state, const Corpus& corpus, bool byLine) {
+  std::uint64_t sum = 0;
+  for (auto _ : state) {
+    if (byLine) {
+      for (const std::string_view line : corpus.lines) {
+        vor::lexer::Lexemes lexemes(line);
+        sum += consumeRange(lexemes);
+      }
+    } else {
+      state.PauseTiming();
+      vor::lexer::Lexemes lexemes(corpus.text);
+      state.ResumeTiming();
+      sum += consumeRange(lexemes);
+    }
+  }
+  report(state, corpus, sum);
+}
+#endif
+
+#if VOR_BENCH_API >= 21
+void parse(benchmark::State& state, const Corpus& corpus, bool /*byLine*/) {
+  std::uint64_t sum = 0;
+  std::string text;
+  for (auto _ : state) {
+    state.PauseTiming();
+    text = corpus.text;
+    state.ResumeTiming();
+    const bench::ParseResult result = bench::Parse(std::move(text));
+    if (!result.error.empty()) {
+      state.SkipWithError(result.error.c_str());
+      return;
+    }
+    sum += result.checksum;
+  }
+  report(state, corpus, sum);
+}
+#endif
+
+using Measure = void (*)(benchmark::State&, const Corpus&, bool);
+
+struct Lexer {
+  const char* name;
+  Measure measure;
+  bool byLine = true;  // whether it has a per_line mode
+  bool programsOnly = false;
+  std::size_t bytes = kCorpusBytes;
+};
+
+int run(int argc, char** argv) {
+  const std::array<std::pair<const char*, MakeText>, 3> texts = {
+      {{"program", vor::bench::programCorpus},
+       {"operators", vor::bench::operatorCorpus},
+       {"hostile", vor::bench::hostileCorpus}}};
+  const std::vector<Lexer> lexers = {
+    {"vor", tokens<VorLexer>},
+#if VOR_BENCH_API >= 30
+    {"vor_lexemes", lexemes},
+    {"vor_range", range},
+#endif
+#if VOR_BENCH_API >= 21
+    {"vor_parse", parse, false, true, kParseBytes},
+#endif
+    {"one_table", tokens<peer::one_table::Lexer>},
+#if defined(VOR_BENCH_RE2C)
+    {"re2c", tokens<peer::re2c::Lexer>},
+#endif
+  };
+  for (const Lexer& lexer : lexers) {
+    for (const auto& [name, makeText] : texts) {
+      if (lexer.programsOnly && std::string_view(name) != "program") {
+        continue;
+      }
+      for (const bool byLine : {false, true}) {
+        if (byLine && !lexer.byLine) {
+          continue;
+        }
+        const std::string title = std::string(lexer.name) + "/" + name +
+                                  (byLine ? "/per_line" : "/whole");
+        benchmark::RegisterBenchmark(
+            title.c_str(),
+            [lexer, name = std::string(name), makeText = makeText,
+             byLine](benchmark::State& state) {
+              lexer.measure(state, corpusNamed(name, makeText, lexer.bytes),
+                            byLine);
+            })
+            ->Unit(benchmark::kMillisecond);
+      }
+    }
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return run(argc, argv); }
