@@ -124,8 +124,7 @@ template <typename Lexer>
 }
 #endif
 
-void report(benchmark::State& state, const Corpus& corpus,
-            std::uint64_t sum) {
+void report(benchmark::State& state, const Corpus& corpus, std::uint64_t sum) {
   benchmark::DoNotOptimize(sum);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(corpus.text.size()));

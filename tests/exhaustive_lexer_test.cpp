@@ -89,7 +89,8 @@ TEST(ExhaustiveLexer, AgreesWithTheReferenceOnEveryShortTextOfAnyBytes) {
 // ends.
 constexpr std::string_view kRepresentatives("fni_9=!; \r\0\v\x7f\xff", 14);
 
-TEST(ExhaustiveLexer, AgreesWithTheReferenceOnEveryLongerTextOfRepresentatives) {
+TEST(ExhaustiveLexer,
+     AgreesWithTheReferenceOnEveryLongerTextOfRepresentatives) {
   expectAgreementUpTo(6 - kShorter, kRepresentatives);
 }
 

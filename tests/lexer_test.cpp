@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <iterator>
 #include <optional>
-#include <ranges>
 #include <ostream>
+#include <ranges>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -446,7 +446,8 @@ TEST(Lexer, ClassifiesWordsExactlyAsTheKeywordTable) {
       const auto keyword = token::Keywords.find(word);
       const token::TokenType expected =
           keyword == token::Keywords.end() ? token::kIdent : keyword->second;
-      EXPECT_EQ(tokens[0].Type, expected) << word << testing::PrintToString(after);
+      EXPECT_EQ(tokens[0].Type, expected)
+          << word << testing::PrintToString(after);
       EXPECT_EQ(tokens[0].Literal, word);
       lexer::Lexer lexer(word + std::string(after));
       EXPECT_EQ(token::TypeOf(lexer.NextLexeme().kind), expected) << word;
@@ -532,11 +533,11 @@ TEST(Lexer, GivesEachLexemeItsKindPlaceSizeAndEnd) {
     lexemes.push_back(lexer.NextLexeme());
   }
   EXPECT_EQ(lexemes, expected);
-  const std::vector<std::string> texts = {"5", "=", "xy", "\xe9",
-                                          std::string(1, '\0'), "!=", "", ""};
+  const std::vector<std::string> texts = {
+      "5", "=", "xy", "\xe9", std::string(1, '\0'), "!=", "", ""};
   const std::vector<Token> tokens = {
-      {"INT", "5"},  {"=", "="},   {"IDENT", "xy"}, {"ILLEGAL", "\xc3\xa9"},
-      {"EOF", ""},   {"!=", "!="}, {"EOF", ""},     {"EOF", ""}};
+      {"INT", "5"}, {"=", "="},   {"IDENT", "xy"}, {"ILLEGAL", "\xc3\xa9"},
+      {"EOF", ""},  {"!=", "!="}, {"EOF", ""},     {"EOF", ""}};
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(lexer.TextOf(lexemes[i]), texts[i]) << i;
     EXPECT_EQ(lexer.TokenOf(lexemes[i]), tokens[i]) << i;
@@ -678,9 +679,8 @@ TEST(Lexer, CopiesTheTextOfAViewOrACString) {
 // the EOF of the end not: the same lexemes as NextLexeme gives, by value.
 TEST(Lexemes, IsAnInputRangeOfValuesUpToTheEndOfTheText) {
   static_assert(std::ranges::input_range<lexer::Lexemes>);
-  static_assert(
-      std::is_same_v<std::ranges::range_reference_t<lexer::Lexemes>,
-                     lexer::Lexeme>);
+  static_assert(std::is_same_v<std::ranges::range_reference_t<lexer::Lexemes>,
+                               lexer::Lexeme>);
   for (const std::string& text :
        {std::string(), std::string("  "), std::string("let x = 5;"),
         std::string("a\0b", 3), std::string("\0", 1), std::string("a\0", 2),
@@ -755,16 +755,16 @@ TEST_P(Places, CountLinesAndColumnsFromOne) {
             GetParam().place);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, Places,
-    testing::Values(PlaceCase{"", 0, {1, 1}}, PlaceCase{"ab\ncd", 0, {1, 1}},
-                    PlaceCase{"ab\ncd", 2, {1, 3}},
-                    PlaceCase{"ab\ncd", 3, {2, 1}},
-                    PlaceCase{"ab\ncd", 5, {2, 3}},
-                    PlaceCase{"\n\n\n", 3, {4, 1}},
-                    PlaceCase{"a\r\nb", 2, {1, 3}},
-                    PlaceCase{"a\r\nb", 3, {2, 1}},
-                    PlaceCase{"\xc3\xa9x", 2, {1, 3}}));
+INSTANTIATE_TEST_SUITE_P(Texts, Places,
+                         testing::Values(PlaceCase{"", 0, {1, 1}},
+                                         PlaceCase{"ab\ncd", 0, {1, 1}},
+                                         PlaceCase{"ab\ncd", 2, {1, 3}},
+                                         PlaceCase{"ab\ncd", 3, {2, 1}},
+                                         PlaceCase{"ab\ncd", 5, {2, 3}},
+                                         PlaceCase{"\n\n\n", 3, {4, 1}},
+                                         PlaceCase{"a\r\nb", 2, {1, 3}},
+                                         PlaceCase{"a\r\nb", 3, {2, 1}},
+                                         PlaceCase{"\xc3\xa9x", 2, {1, 3}}));
 
 static_assert(lexer::PlaceOf("let\nx", 4) == lexer::Place{2, 1});
 

@@ -42,12 +42,12 @@ std::vector<std::string> formattedLines(const std::string& text) {
 // The type, then the literal: the lexeme's bytes as they are, control
 // bytes included, but a byte from 128 up in UTF-8 and nothing for EOF.
 TEST(FormatTokenLine, WritesTheFieldsByNameWithBytesUnchanged) {
-  EXPECT_EQ(formattedLines(std::string("let \x1b \xff \x7f != 0\0", 15)),
-            (std::vector<std::string>{
-                tokenLine("LET", "let"), tokenLine("ILLEGAL", "\x1b"),
-                tokenLine("ILLEGAL", "\xc3\xbf"), tokenLine("ILLEGAL", "\x7f"),
-                tokenLine("!=", "!="), tokenLine("INT", "0"),
-                tokenLine("EOF", "")}));
+  EXPECT_EQ(
+      formattedLines(std::string("let \x1b \xff \x7f != 0\0", 15)),
+      (std::vector<std::string>{
+          tokenLine("LET", "let"), tokenLine("ILLEGAL", "\x1b"),
+          tokenLine("ILLEGAL", "\xc3\xbf"), tokenLine("ILLEGAL", "\x7f"),
+          tokenLine("!=", "!="), tokenLine("INT", "0"), tokenLine("EOF", "")}));
 }
 
 // The longest token line any line can make is that of a word of 65,535

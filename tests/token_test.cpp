@@ -221,18 +221,18 @@ TEST(Kinds, IndexATableOfEveryKind) {
 // operator's bytes, and nothing for the kinds whose text varies.
 TEST(Kinds, AreSpelledAsTheTextThatMakesThem) {
   const std::vector<std::pair<token::Kind, std::string_view>> spellings = {
-      {token::Kind::kIllegal, ""},     {token::Kind::kEndOfFile, ""},
-      {token::Kind::kIdent, ""},       {token::Kind::kInt, ""},
-      {token::Kind::kAssign, "="},     {token::Kind::kEqual, "=="},
-      {token::Kind::kBang, "!"},       {token::Kind::kNotEqual, "!="},
-      {token::Kind::kPlus, "+"},       {token::Kind::kMinus, "-"},
-      {token::Kind::kAsterisk, "*"},   {token::Kind::kSlash, "/"},
-      {token::Kind::kLess, "<"},       {token::Kind::kGreater, ">"},
-      {token::Kind::kComma, ","},      {token::Kind::kSemicolon, ";"},
-      {token::Kind::kLeftParen, "("},  {token::Kind::kRightParen, ")"},
-      {token::Kind::kLeftBrace, "{"},  {token::Kind::kRightBrace, "}"},
-      {token::Kind::kFunction, "fn"},  {token::Kind::kLet, "let"},
-      {token::Kind::kIf, "if"},        {token::Kind::kElse, "else"},
+      {token::Kind::kIllegal, ""},      {token::Kind::kEndOfFile, ""},
+      {token::Kind::kIdent, ""},        {token::Kind::kInt, ""},
+      {token::Kind::kAssign, "="},      {token::Kind::kEqual, "=="},
+      {token::Kind::kBang, "!"},        {token::Kind::kNotEqual, "!="},
+      {token::Kind::kPlus, "+"},        {token::Kind::kMinus, "-"},
+      {token::Kind::kAsterisk, "*"},    {token::Kind::kSlash, "/"},
+      {token::Kind::kLess, "<"},        {token::Kind::kGreater, ">"},
+      {token::Kind::kComma, ","},       {token::Kind::kSemicolon, ";"},
+      {token::Kind::kLeftParen, "("},   {token::Kind::kRightParen, ")"},
+      {token::Kind::kLeftBrace, "{"},   {token::Kind::kRightBrace, "}"},
+      {token::Kind::kFunction, "fn"},   {token::Kind::kLet, "let"},
+      {token::Kind::kIf, "if"},         {token::Kind::kElse, "else"},
       {token::Kind::kReturn, "return"}, {token::Kind::kTrue, "true"},
       {token::Kind::kFalse, "false"}};
   ASSERT_EQ(spellings.size(), token::kKindCount);

@@ -4,9 +4,10 @@
 #     own through a plain -I path under strict warnings (the list below),
 #     with g++ and clang, as C++20 and C++2b, and a C++17 compile stopped
 #     at once by a message that names C++20;
-#   - a parser (parser.cpp) that keeps the current and the next lexeme and
-#     reports errors at line:column, built with the strict warnings, with
-#     -fno-exceptions -fno-rtti, and with libc++;
+#   - the parser of docs/library.md, taken from the page as it stands,
+#     which keeps the current and the next lexeme and reports errors at
+#     line:column, built with the strict warnings, with -fno-exceptions
+#     -fno-rtti, and with libc++, each build printing what the page says;
 #   - a parser author's translation unit (parser_unit.cpp), with its own
 #     namespaces token and lexer, a static initialiser that reads the
 #     keyword table, a moved-from lexer and token offsets, under the same
@@ -23,7 +24,10 @@
 #   - that a parent project that adds vor as a subdirectory and enables
 #     testing gets vor's targets and nothing else, builds nothing of vor's,
 #     cannot include vor's private headers, and keeps its own version;
-#   - that -DVOR_BUILD_PROGRAM=OFF installs and packages no program.
+#   - that -DVOR_BUILD_PROGRAM=OFF installs and packages no program;
+#   - that a build of the program alone installs every file that a whole
+#     build does, and that a build folder where nothing is built installs
+#     nothing.
 # Usage: tests/consumer/check.sh [WORK_DIR]
 set -euo pipefail
 source=$(cd "$(dirname "$0")/../.." && pwd)
@@ -103,22 +107,39 @@ for compiler in "${compilers[@]}"; do
   echo "$compiler, C++17: stopped by \"$(sed 's/.*error: //' <<<"$first")\""
 done
 
-step "a parser: strict warnings, -fno-exceptions -fno-rtti, libc++"
-# build_parser OUTPUT COMPILER [FLAGS...]
+step "the guide's parser: strict warnings, -fno-exceptions -fno-rtti, libc++"
+# block KIND N: the Nth block of docs/library.md fenced as ```KIND, as the
+# documents' tests take it (docs/CMakeLists.txt).
+block() {
+  awk -v kind="$1" -v n="$2" '
+    $0 == "```" kind { count++; if (count == n) { inside = 1; next } }
+    inside && $0 == "```" { exit }
+    inside { print }' "$source/docs/library.md"
+}
+block cpp 2 >"$work/parser.cpp"
+block output 2 >"$work/parser.expected"
+grep -q 'class Parser' "$work/parser.cpp" || fail "the guide's second example is no parser"
+# A clang with a libc++ of its own version: Debian's libc++ headers serve
+# one clang at a time.
+libcxx_clang=clang++
+command -v clang++-19 >/dev/null && libcxx_clang=clang++-19
+# build_parser COMPILER [FLAGS...]
 build_parser() {
-  local output=$1 compiler=$2
-  shift 2
+  local compiler=$1
+  shift
   "$compiler" -std=c++20 "${strict[@]}" "$@" -I "$prefix/include" \
-    "$consumer/parser.cpp" -o "$output"
-  "$output" >/dev/null || fail "the parser ($compiler $*): $("$output")"
-  echo "$compiler $*: the parser builds and passes"
+    "$work/parser.cpp" -o "$work/parser"
+  "$work/parser" >"$work/parser.out" || fail "the parser ($compiler $*) failed"
+  cmp -s "$work/parser.out" "$work/parser.expected" ||
+    fail "the parser ($compiler $*) printed $(cat "$work/parser.out")"
+  echo "$compiler $*: the guide's parser builds and prints what the guide says"
 }
 for compiler in "${compilers[@]}"; do
-  build_parser "$work/parser" "$compiler"
-  build_parser "$work/parser" "$compiler" -fno-exceptions -fno-rtti
+  build_parser "$compiler"
+  build_parser "$compiler" -fno-exceptions -fno-rtti
 done
-build_parser "$work/parser" clang++ -stdlib=libc++
-build_parser "$work/parser" clang++ -stdlib=libc++ -fno-exceptions -fno-rtti
+build_parser "$libcxx_clang" -stdlib=libc++
+build_parser "$libcxx_clang" -stdlib=libc++ -fno-exceptions -fno-rtti
 # Keywords.at of a word that is not reserved: std::out_of_range with
 # exceptions, the end of the process without them.
 at_unit='#include <vor/token/token.hpp>
@@ -183,8 +204,7 @@ check_count_tokens() {
   got=$(printf '%s' "$input" | "$1")
   [[ $got == "$expected" ]] || fail "$2: count_tokens printed:"$'\n'"$got"
   "$(dirname "$1")/parser_unit" >/dev/null || fail "$2: the parser unit failed"
-  "$(dirname "$1")/parser" >/dev/null || fail "$2: the parser failed"
-  echo "$2: count_tokens counts the tokens, and the parser unit and the parser pass"
+  echo "$2: count_tokens counts the tokens, and the parser unit passes"
 }
 
 step "find_package"
@@ -207,16 +227,18 @@ expect_package_refused() {
   rm -rf "$project"
   echo "find_package: $what is refused, and says so"
 }
-expect_package_refused "version 1.1" "version: 2.1.0" "1.1 CONFIG REQUIRED"
+expect_package_refused "version 2.1" "version: 3.0.0" "2.1 CONFIG REQUIRED"
 expect_package_refused "an unknown component" \
   "vor has no component parser; its components are token, lexer" \
-  "2 CONFIG REQUIRED COMPONENTS lexer parser"
+  "3 CONFIG REQUIRED COMPONENTS lexer parser"
 
 step "pkg-config"
 export PKG_CONFIG_PATH=$prefix/share/pkgconfig
-[[ $(pkg-config --variable=prefix vor) == "$prefix" ]] ||
+# vor.pc finds its prefix from where it lies, so the same file serves any
+# prefix, that of the package included.
+[[ $(realpath "$(pkg-config --variable=prefix vor)") == "$(realpath "$prefix")" ]] ||
   fail "vor.pc names the prefix $(pkg-config --variable=prefix vor)"
-[[ $(pkg-config --modversion vor) == 2.* ]] || fail "vor.pc's version"
+[[ $(pkg-config --modversion vor) == 3.0.0 ]] || fail "vor.pc's version is $(pkg-config --modversion vor)"
 [[ -z $(pkg-config --libs vor) ]] || fail "vor.pc names libraries: $(pkg-config --libs vor)"
 cmake -S "$consumer" -B "$work/pkg-config" -DVOR_FROM=pkg-config >/dev/null
 cmake --build "$work/pkg-config" -j "$jobs" >/dev/null
@@ -225,7 +247,7 @@ mkdir -p "$work/one-command"
 # shellcheck disable=SC2046  # the flags are words
 c++ -std=c++20 -I "$consumer" "$source/examples/count_tokens/count_tokens.cpp" \
   $(pkg-config --cflags vor) -o "$work/one-command/count_tokens"
-cp "$work/parser_unit" "$work/parser" "$work/one-command/"
+cp "$work/parser_unit" "$work/one-command/"
 check_count_tokens "$work/one-command/count_tokens" "pkg-config, by one compiler command"
 unset PKG_CONFIG_PATH
 
@@ -272,7 +294,7 @@ cmake -S "$unversioned" -B "$unversioned/build" >/dev/null
   fail "the parent's project versions became $(cat "$unversioned/build/versions")"
 package_version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' \
   "$unversioned/build/CPackConfig.cmake")
-[[ $package_version != 2.* ]] || fail "the parent's package version became $package_version"
+[[ $package_version != 3.* ]] || fail "the parent's package version became $package_version"
 echo "add_subdirectory: a parent without a version keeps none (CPack's is $package_version)"
 
 step "-DVOR_BUILD_PROGRAM=OFF: no program installed or packaged, though the tests build it"
@@ -294,6 +316,32 @@ cmake -S "$consumer" -B "$work/from-deb" -DVOR_FROM=package \
 cmake --build "$work/from-deb" -j "$jobs" >/dev/null
 check_count_tokens "$work/from-deb/count_tokens" "$(basename "$deb"), by find_package"
 check_headers "$work/deb/usr/include"
+[[ $(realpath "$(PKG_CONFIG_PATH=$work/deb/usr/share/pkgconfig pkg-config --variable=prefix vor)") == \
+  "$(realpath "$work/deb/usr")" ]] || fail "the package's vor.pc does not find its prefix"
+[[ -f $work/deb/usr/share/doc/libvor-dev/vor.1.gz ]] ||
+  fail "libvor-dev does not carry the manual page, whose token rules it follows"
+echo "$(basename "$deb"): vor.pc finds its prefix, and the manual page is there"
+
+
+step "an install is whole after a build of the program alone, and empty after no build"
+# Every file the whole build installs, from a build of the README's run
+# command alone.
+installed_files() { (cd "$1" && find . -type f | sort); }
+cmake -S "$source" -B "$work/program-only" -DCMAKE_BUILD_TYPE=Release \
+  -DVOR_BUILD_TESTS=OFF -DVOR_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build "$work/program-only" -j "$jobs" --target vor >/dev/null
+cmake --install "$work/program-only" --prefix "$work/program-only-prefix" >/dev/null
+[[ $(installed_files "$work/program-only-prefix") == "$(installed_files "$prefix")" ]] ||
+  fail "a build of the program alone installs: $(installed_files "$work/program-only-prefix")"
+echo "a build of the program alone installs what a whole build does"
+cmake -S "$source" -B "$work/unbuilt" -DCMAKE_BUILD_TYPE=Release \
+  -DVOR_BUILD_TESTS=OFF -DVOR_BUILD_BENCHMARKS=OFF >/dev/null
+if cmake --install "$work/unbuilt" --prefix "$work/unbuilt-prefix" >/dev/null 2>&1; then
+  fail "an install from a build folder where nothing is built succeeds"
+fi
+[[ -z $(find "$work/unbuilt-prefix" -type f 2>/dev/null) ]] ||
+  fail "an install that failed left: $(find "$work/unbuilt-prefix" -type f)"
+echo "an install from a build folder where nothing is built fails, and installs nothing"
 
 echo
 echo "consumer check: all passed"

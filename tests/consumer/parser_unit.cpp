@@ -32,16 +32,22 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 // Every token of a line with a token of every kind starts where its offset
 // says: its literal is there (for the byte from 128 up, that byte), only
 // white space lies between one token and the next, and EOF is at the end.
+// Its lexeme, read beside it from a second lexer, has the same offset, and
+// covers the same bytes.
 void checkOffsets() {
   const std::string line =
       "let add = fn(x, y) { if (x < y) { return x + y; } else { return !true "
       "== false - 3 * 4 / 2 > 1 != x; } }; ? \xe9";
   vor::lexer::Lexer lexer(line);
+  vor::lexer::Lexer lexemes(line);
   std::size_t end = 0;  // where the previous token ends
   std::vector<vor::token::TokenType> kinds;
   for (;;) {
     const vor::token::Token tok = lexer.NextToken();
-    const auto offset = static_cast<std::size_t>(lexer.TokenOffset());
+    const std::size_t offset = lexer.TokenOffset();
+    const vor::lexer::Lexeme lexeme = lexemes.NextLexeme();
+    expect(lexeme.offset == offset && lexemes.TokenOf(lexeme) == tok,
+           "a lexeme is not its token");
     kinds.push_back(tok.Type);
     expect(offset >= end && offset <= line.size(), "an offset is out of order");
     for (std::size_t i = end; i < offset && i < line.size(); ++i) {
@@ -49,6 +55,7 @@ void checkOffsets() {
     }
     if (tok.Type == vor::token::kEndOfFile) {
       expect(offset == line.size(), "EOF is not at the end of the line");
+      expect(lexeme.end && lexeme.size == 0, "the last lexeme is no end");
       break;
     }
     // An ILLEGAL byte from 128 up is one byte of the line, two of literal.
@@ -58,6 +65,10 @@ void checkOffsets() {
     expect(highByte ? static_cast<unsigned char>(line[offset]) >= 0x80
                     : line.compare(offset, length, tok.Literal) == 0,
            "a token is not at its offset");
+    expect(lexeme.size == length &&
+               lexemes.TextOf(lexeme) ==
+                   std::string_view(line).substr(offset, length),
+           "a lexeme does not cover its token's bytes");
     end = offset + length;
   }
   for (const vor::token::TokenType kind : vor::token::kTypes) {

@@ -85,16 +85,17 @@ inline std::optional<std::string> FirstLexerDifference(
         byLexeme.TokenOf(lexeme) == expected && sameRecord(byLexeme, model);
     if (!lexemeAgrees) [[unlikely]] {
       return where(call) + "\n  expected " + reference::Describe(expected) +
-             " at " + std::to_string(offset) + " size " +
-             std::to_string(size) + " end " + std::to_string(end) +
-             "\n  NextLexeme gave " + describeLexeme(lexeme) +
+             " at " + std::to_string(offset) + " size " + std::to_string(size) +
+             " end " + std::to_string(end) + "\n  NextLexeme gave " +
+             describeLexeme(lexeme) +
              (lexeme.offset < text.size()
                   ? ", TextOf \"" +
                         reference::Escaped(byLexeme.TextOf(lexeme)) +
                         "\", TokenOf " +
                         reference::Describe(byLexeme.TokenOf(lexeme))
                   : std::string()) +
-             ", " + lexerStateOf(static_cast<std::int64_t>(byLexeme.TokenOffset()),
+             ", " +
+             lexerStateOf(static_cast<std::int64_t>(byLexeme.TokenOffset()),
                           byLexeme.pos(), byLexeme.nextPos(), byLexeme.ch());
     }
     if (reference::AtTheEnd(model)) {

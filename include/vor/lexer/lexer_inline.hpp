@@ -107,8 +107,8 @@ constexpr token::Kind kindOfWord(std::string_view word) {
   if (entry == token::Keywords.end()) {
     return token::Kind::kIdent;
   }
-  return token::kKeywordList[static_cast<std::size_t>(
-                                 entry - token::Keywords.begin())]
+  return token::kKeywordList[static_cast<std::size_t>(entry -
+                                                      token::Keywords.begin())]
       .kind;
 }
 

@@ -174,8 +174,7 @@ constexpr bool eachKindHasItsOwnType(
 
 // Every kind's type string: kTypes[static_cast<std::size_t>(kind)] is the
 // type of `kind`, so the array lists the kinds in Kind's order.
-inline constexpr std::array<TokenType, kKindCount> kTypes =
-    detail::makeTypes();
+inline constexpr std::array<TokenType, kKindCount> kTypes = detail::makeTypes();
 
 static_assert(detail::eachKindHasItsOwnType(kTypes),
               "every Kind needs a type string of its own in kTypes");
