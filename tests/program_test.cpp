@@ -6,14 +6,18 @@
 #include <pty.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <thread>
 
 #include "tests/support/address_sanitizer.hpp"
 #include "tests/support/reference.hpp"
@@ -293,40 +297,6 @@ TEST(Program, GivesTheSameBytesOverSlowAndNonBlockingPipes) {
   }
 }
 
-// A terminal whose other side has closed can make no progress: the program
-// must report it and end, never wait on it forever. Written to, such a
-// terminal answers "try again" for ever; read from, it fails at once.
-TEST(Program, FailsOnATerminalThatHasHungUp) {
-  struct Case {
-    std::string name;
-    int stream;
-    std::string message;
-    bool outputReadable;
-  };
-  const std::vector<Case> cases = {
-      {"standard output", STDOUT_FILENO,
-       "vor: write error: Input/output error\n", false},
-      {"standard input", STDIN_FILENO, "vor: read error: Input/output error\n",
-       true}};
-  for (const Case& c : cases) {
-    int terminal = -1;
-    int other = -1;
-    ASSERT_EQ(openpty(&terminal, &other, nullptr, nullptr, nullptr), 0);
-    close(other);
-    testing_support::setNonBlocking(terminal);
-    const int stream = c.stream;
-    // More than the terminal holds, so that writing must wait on it.
-    const RunResult result = run(manyLines(2000), {.inChild = [=] {
-                                   dup2(terminal, stream);
-                                   boundTheChild();  // a hang fails the test
-                                 }});
-    close(terminal);
-    EXPECT_TRUE(result.exited(1)) << c.name << ": " << result.status;
-    EXPECT_EQ(result.err, c.message) << c.name;
-    EXPECT_EQ(result.out, c.outputReadable ? opening() : "") << c.name;
-  }
-}
-
 // A scratch file, removed when the test ends.
 struct ScratchFile {
   std::string path;
@@ -347,6 +317,135 @@ struct ScratchFile {
     return text.str();
   }
 };
+
+// The master end of a pseudoterminal, what a terminal emulator holds, once
+// the terminal end has closed, can make no progress: the program must
+// report it and end, never wait on it for ever. Written to, such a master
+// answers "try again" for ever (the bound on calls after a hang-up ends
+// it); read from, it fails at once.
+TEST(Program, FailsOnAPseudoterminalMasterWhoseTerminalHasClosed) {
+  struct Case {
+    std::string name;
+    int stream;
+    std::string message;
+    bool outputReadable;
+  };
+  const std::vector<Case> cases = {
+      {"standard output", STDOUT_FILENO,
+       "vor: write error: Input/output error\n", false},
+      {"standard input", STDIN_FILENO, "vor: read error: Input/output error\n",
+       true}};
+  for (const Case& c : cases) {
+    int master = -1;
+    int terminal = -1;
+    ASSERT_EQ(openpty(&master, &terminal, nullptr, nullptr, nullptr), 0);
+    close(terminal);
+    testing_support::setNonBlocking(master);
+    const int stream = c.stream;
+    // More than the master holds, so that writing must wait on it.
+    const RunResult result = run(manyLines(2000), {.inChild = [=] {
+                                   dup2(master, stream);
+                                   boundTheChild();  // a hang fails the test
+                                 }});
+    close(master);
+    EXPECT_TRUE(result.exited(1)) << c.name << ": " << result.status;
+    EXPECT_EQ(result.err, c.message) << c.name;
+    EXPECT_EQ(result.out, c.outputReadable ? opening() : "") << c.name;
+  }
+}
+
+// The program's controlling terminal hangs up, as when a terminal window
+// closes, while it waits for a line on that terminal: the kernel ends it
+// by SIGHUP (status 129 in a shell); started with SIGHUP ignored, its read
+// fails, and it reports that and ends with status 1.
+TEST(Program, EndsWhenItsControllingTerminalHangsUp) {
+  struct Case {
+    std::string name;
+    bool ignoreHangUps;
+  };
+  for (const Case& c : std::vector<Case>{{"SIGHUP as it is", false},
+                                         {"SIGHUP ignored", true}}) {
+    int master = -1;
+    int terminal = -1;
+    ASSERT_EQ(openpty(&master, &terminal, nullptr, nullptr, nullptr), 0);
+    const bool ignore = c.ignoreHangUps;
+    pid_t child = 0;
+    std::string out;
+    // Once the program has prompted and sleeps in its read, the terminal's
+    // other end closes, which hangs the terminal up.
+    const auto hangUpOnceWaiting = [&](std::string_view got) {
+      out += got;
+      if (master >= 0 && out.size() >= opening().size()) {
+        for (int i = 0; i < 2000 && !testing_support::Sleeping(child); ++i) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        close(master);
+        master = -1;
+      }
+    };
+    const RunResult result =
+        run("", {.inChild =
+                     [=] {
+                       // A session of its own, whose controlling terminal
+                       // is the pseudoterminal, on standard input.
+                       close(master);
+                       setsid();
+                       ioctl(terminal, TIOCSCTTY, 0);
+                       dup2(terminal, STDIN_FILENO);
+                       close(terminal);
+                       if (ignore) {
+                         signal(SIGHUP, SIG_IGN);
+                       }
+                       boundTheChild();
+                     },
+                 .onOut = hangUpOnceWaiting,
+                 .onStart = [&child](pid_t pid) { child = pid; }});
+    close(terminal);
+    if (master >= 0) {
+      close(master);
+    }
+    EXPECT_EQ(out, opening()) << c.name;
+    if (ignore) {
+      EXPECT_TRUE(result.exited(1)) << c.name << ": " << result.status;
+      EXPECT_EQ(result.err, "vor: read error: Input/output error\n");
+    } else {
+      EXPECT_TRUE(result.killedBy(SIGHUP)) << c.name << ": " << result.status;
+      EXPECT_EQ(result.err, "");
+    }
+  }
+}
+
+// Standard output a file that may grow no further (ulimit -f): the kernel
+// ends the program by SIGXFSZ (status 153 in a shell) at the write that
+// would pass the limit; started with SIGXFSZ ignored, that write fails, and
+// the program reports it and ends with status 1. What was written before
+// stays.
+TEST(Program, EndsAtTheFileSizeLimit) {
+  for (const bool ignore : {false, true}) {
+    const ScratchFile file;
+    const char* path = file.path.c_str();
+    const RunResult result =
+        run(manyLines(100), {.inChild = [=] {
+              dup2(open(path, O_WRONLY | O_TRUNC), STDOUT_FILENO);
+              alarm(20);
+              const rlimit fileSize{.rlim_cur = 4096, .rlim_max = 4096};
+              setrlimit(RLIMIT_FSIZE, &fileSize);
+              if (ignore) {
+                signal(SIGXFSZ, SIG_IGN);
+              }
+            }});
+    const std::string written = file.read();
+    EXPECT_EQ(written.size(), 4096U) << ignore;
+    EXPECT_EQ(run(manyLines(100)).out.substr(0, 4096), written) << ignore;
+    if (ignore) {
+      EXPECT_TRUE(result.exited(1)) << result.status;
+      EXPECT_EQ(result.err, "vor: write error: File too large\n");
+    } else {
+      EXPECT_TRUE(result.killedBy(SIGXFSZ)) << result.status;
+      EXPECT_EQ(result.err, "");
+    }
+  }
+}
 
 // A library that opens a descriptor during the account lookup and keeps it
 // must never be handed the number of a closed standard stream, or the

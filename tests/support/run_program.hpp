@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -66,7 +67,20 @@ struct RunOptions {
   // Called with each piece of standard output as it arrives; when set, the
   // output is not kept in RunResult::out.
   std::function<void(std::string_view)> onOut{};
+  // Called with the child's process id once it is started.
+  std::function<void(pid_t)> onStart{};
 };
+
+// True once the process `pid` sleeps, as it does blocked in a read.
+inline bool Sleeping(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  // The state follows the command's name, which is in parentheses.
+  const std::size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() &&
+         line[close + 2] == 'S';
+}
 
 // Puts `fd`'s open file description in non-blocking mode; for a pipe end
 // this affects only that end.
@@ -130,6 +144,9 @@ inline RunResult runProgram(const std::string& program, std::string_view input,
   close(in[0]);
   close(out[1]);
   close(err[1]);
+  if (options.onStart) {
+    options.onStart(child);
+  }
 
   // We must never die of SIGPIPE ourselves if the child stops reading.
   struct sigaction ignore {};
