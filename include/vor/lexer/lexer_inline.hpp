@@ -116,7 +116,9 @@ constexpr token::Kind kindOfWord(std::string_view word) {
 // UTF-8: one byte below 128, two bytes (U+0080 to U+00FF) from 128 up.
 inline std::string characterOf(unsigned char byte) {
   if (byte < 0x80) {
-    return std::string(1, static_cast<char>(byte));
+    // Not braced: {1, byte} would be a string of two characters.
+    std::string ascii(1, static_cast<char>(byte));
+    return ascii;
   }
   const std::array<char, 2> utf8 = {static_cast<char>(0xC0 | (byte >> 6)),
                                     static_cast<char>(0x80 | (byte & 0x3F))};
