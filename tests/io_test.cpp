@@ -136,8 +136,9 @@ class HangUps : public testing::TestWithParam<HangUpCase> {};
 // After poll has reported a hang-up or an error it returns at once: a
 // descriptor that still cannot take or give a byte ends the transfer with
 // EIO after a bounded number of calls, instead of being polled forever
-// (which the fake turns into ELOOP). With readiness reported too, it used
-// to spin.
+// (which the fake turns into ELOOP), also when poll reports the readiness
+// asked for beside the hang-up, where polling again on every EAGAIN would
+// spin.
 TEST_P(HangUps, EndATransferThatNeverProgresses) {
   FakeSystem writer{.failingWrite = 1,
                     .writeError = EAGAIN,

@@ -70,12 +70,13 @@ TEST(Keywords, LookupMatchesWholeWordsExactly) {
   }
 }
 
-// Every first byte with every length up to two past the longest reserved
-// word, looked up at compile time: an out-of-bounds read in the lookup
-// would not be a constant expression, and a wrong answer fails the
-// assertion. For each first byte and length, the word of that byte
-// repeated, and each reserved word of that length with its first byte
-// replaced. (In parts, each within the compiler's budget of steps.)
+// LookupKeyword gives, for every word near a reserved one, what a plain
+// search of kKeywordList gives: every first byte with every length up to
+// two past the longest reserved word, the word of that byte repeated, and
+// each reserved word of that length with its first byte replaced. Checked
+// at compile time, where a read outside a word would not be a constant
+// expression either. (In parts, each within the compiler's budget of
+// steps.)
 constexpr std::optional<token::TokenType> plainLookup(std::string_view word) {
   for (const token::Keyword& keyword : token::kKeywordList) {
     if (keyword.text == word) {

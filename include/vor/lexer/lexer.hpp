@@ -105,13 +105,15 @@ class Lexer {
 
   // Returns TokenOf(NextLexeme()): the next token, with its type and its
   // literal, and moves past it. A loop that stops at the first EOF stops
-  // at a 0 byte inside the text too (as the vor program does).
+  // at a 0 byte inside the text too (as the vor program does). It
+  // allocates only for a literal too long to live inside the std::string
+  // itself (over 15 bytes with libstdc++, 22 with libc++).
   token::Token NextToken();
 
   // The bytes of the text that `lexeme` covers: input().substr(offset,
-  // size). The view is valid until the text changes (TakeInput, an
-  // assignment, a move from the lexer, its end). REQUIRES: `lexeme` was
-  // made by this lexer from its current text.
+  // size). The view is valid while the lexer keeps its text: until it is
+  // destroyed, assigned to or moved from, or its text is taken back.
+  // REQUIRES: `lexeme` was made by this lexer from its current text.
   [[nodiscard]] std::string_view TextOf(const Lexeme& lexeme) const;
 
   // The Token of `lexeme`: its type string, and its literal, which is its

@@ -1,6 +1,7 @@
 // Printing a token as the vor program prints it: {Type:LET Literal:let}.
 // A header of its own, so that the lexer's users who print nothing do not
-// pay for <ostream>. Documented in docs/library.md.
+// pay for <ostream>. As the other headers, it is the reference of what it
+// declares; docs/library.md is the guide.
 #pragma once
 
 #if __cplusplus < 202002L

@@ -6,8 +6,10 @@
 // `detail` are not public. docs/library.md is the guide to using them.
 #pragma once
 
-// An older standard would fail deep inside the first constexpr table; this
-// names the cause at the first line, and skips the rest.
+// Compiled as C++17, these headers would stop at each C++20 feature they
+// use, with an error for each (some compilers name the standard, some do
+// not); this says what they need, once, at the first line, and skips the
+// rest.
 #if __cplusplus < 202002L
 #error "vor's headers need C++20 or later: compile with -std=c++20"
 #else
