@@ -67,11 +67,14 @@ static_assert(sizeof(Lexeme) <= 24, "a Lexeme fits in three words");
 // 0, 1 and 0).
 //
 // Every way of making a Lexer leaves it on the first byte of its text,
-// which it keeps as its own copy. Copying a lexer copies its text and its
-// place: the copy goes on as the original would. A lexer moved from, by
-// construction or by assignment, or emptied by TakeInput, is in every way
-// a default one, over the empty text, wherever it stood: every further
-// call returns EOF and reads nothing. Moving never throws.
+// which it keeps as its own: a std::string is taken over, with its storage;
+// a view or a C string is copied, as a copied lexer copies its text, which
+// allocates when the text is longer than a std::string holds inside
+// itself. A copy of a lexer has its place too, and goes on as the original
+// would. A lexer moved from, by construction or by assignment, or emptied
+// by TakeInput, is in every way a default one, over the empty text,
+// wherever it stood: every further call returns EOF and reads nothing.
+// Moving never throws.
 //
 // The scans read the byte after the text's last one, the 0 that a
 // std::string keeps there: that 0 ends every run of letters, digits or

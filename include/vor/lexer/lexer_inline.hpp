@@ -116,9 +116,8 @@ constexpr token::Kind kindOfWord(std::string_view word) {
 // UTF-8: one byte below 128, two bytes (U+0080 to U+00FF) from 128 up.
 inline std::string characterOf(unsigned char byte) {
   if (byte < 0x80) {
-    // Not braced: {1, byte} would be a string of two characters.
-    std::string ascii(1, static_cast<char>(byte));
-    return ascii;
+    const char ascii = static_cast<char>(byte);
+    return {&ascii, 1};
   }
   const std::array<char, 2> utf8 = {static_cast<char>(0xC0 | (byte >> 6)),
                                     static_cast<char>(0x80 | (byte & 0x3F))};
@@ -296,10 +295,9 @@ inline token::Token Lexer::TokenOf(const Lexeme& lexeme) const {
   }
   // A one-byte literal is made as one character, of a size the caller's
   // compiler sees, so that it builds only what the caller reads of it.
-  if (lexeme.size == 1) {
-    return {token::TypeOf(lexeme.kind), std::string(1, *bytes)};
-  }
-  return {token::TypeOf(lexeme.kind), std::string(bytes, lexeme.size)};
+  return {token::TypeOf(lexeme.kind), lexeme.size == 1
+                                          ? std::string(1, *bytes)
+                                          : std::string(bytes, lexeme.size)};
 }
 
 [[gnu::always_inline]] inline token::Token Lexer::NextToken() {
