@@ -61,9 +61,9 @@ constexpr bool isWhitespace(unsigned char c) {
 }
 
 // The kind of the token that each byte makes on its own: the operator or
-// delimiter spelled by that byte (= and ! included, for when no = follows
-// them), and ILLEGAL for every other byte. Made from the token model's
-// spellings, so it holds no rule of its own.
+// delimiter spelled by that byte (= and ! included, which are that when no
+// = follows them), and ILLEGAL for every other byte. Made from the token
+// model's spellings, so it holds no rule of its own.
 constexpr std::array<token::Kind, 256> makeOneByteKinds() {
   std::array<token::Kind, 256> kinds{};
   for (std::size_t i = 0; i < token::kKindCount; ++i) {
@@ -99,10 +99,29 @@ std::size_t runEnd(const std::string& text, std::size_t from,
   return from;
 }
 
+// The lengths of the shortest and the longest reserved word.
+constexpr std::size_t keywordLength(bool longest) {
+  std::size_t length = token::kKeywordList[0].text.size();
+  for (const token::Keyword& keyword : token::kKeywordList) {
+    const std::size_t size = keyword.text.size();
+    length = (longest ? size > length : size < length) ? size : length;
+  }
+  return length;
+}
+
+inline constexpr std::size_t kShortestKeyword = keywordLength(false);
+inline constexpr std::size_t kLongestKeyword = keywordLength(true);
+
 // The kind of a word: its reserved word's, as Keywords finds it, or IDENT.
-// Keywords holds the words in kKeywordList's order, so an entry's place in
-// it is the word's place in the list.
+// A word shorter or longer than every reserved word is IDENT without a
+// search: most names are, and the search's seven tests of length are, for
+// words of many lengths, as many branches mispredicted. Keywords holds the
+// words in kKeywordList's order, so an entry's place in it is the word's
+// place in the list.
 constexpr token::Kind kindOfWord(std::string_view word) {
+  if (word.size() < kShortestKeyword || word.size() > kLongestKeyword) {
+    return token::Kind::kIdent;
+  }
   const token::KeywordTable::const_iterator entry = token::Keywords.find(word);
   if (entry == token::Keywords.end()) {
     return token::Kind::kIdent;
@@ -243,61 +262,67 @@ inline Lexeme Lexer::readEndOfFile() {
           .size = end ? 0U : 1U};
 }
 
-// Words and numbers first, as most tokens are; then the 0 byte, the two
-// bytes that may begin a two-byte operator, and every other byte, which is
-// a token of its own. The one-byte tokens are read from a table, not named
-// in the switch: fifteen cases compile to an indirect jump, which text
-// dense in operators mispredicts at almost every token
-// (docs/performance.md).
+// The rules in the order of one table lookup and a few tests: an
+// operator or a delimiter first, by the kind its byte spells, = and ! being
+// the two-byte ones before an =; then words, numbers, the 0 byte, and any
+// other byte. The one-byte tokens are read from the table, not named in a
+// switch, which compiles to an indirect jump that text dense in operators
+// mispredicts at almost every token (docs/performance.md).
 //
 // NextLexeme and NextToken are inlined by force. Neither g++ nor clang
 // inlines them at -O2 (each is over its size limit once its parts are
 // in), and the call they make instead keeps the lexer's place in memory
-// and the lexeme in a return slot: inlined, a program's lexing takes some
-// 0.6 of the time of the call (docs/performance.md).
+// and the lexeme in a return slot: inlined, a program's lexing takes
+// markedly less time (docs/performance.md).
 [[gnu::always_inline]] inline Lexeme Lexer::NextLexeme() {
   using token::Kind;
   skipWhitespace();
   tokenOffset_ = cursor_;
   const unsigned char c = ch();
+  if (const Kind kind = detail::kOneByteKinds[c]; kind != Kind::kIllegal) {
+    if (kind == Kind::kAssign && peekChar() == '=') {
+      return twoBytes(Kind::kEqual);
+    }
+    if (kind == Kind::kBang && peekChar() == '=') {
+      return twoBytes(Kind::kNotEqual);
+    }
+    return oneByte(kind);
+  }
   if (detail::isLetter(c)) {
     return readIdentifier();
   }
   if (detail::isDigit(c)) {
     return readInt();
   }
-  switch (c) {
-    case 0:
-      return readEndOfFile();
-    case '=':
-      return peekChar() == '=' ? twoBytes(Kind::kEqual)
-                               : oneByte(Kind::kAssign);
-    case '!':
-      return peekChar() == '=' ? twoBytes(Kind::kNotEqual)
-                               : oneByte(Kind::kBang);
-    default:
-      return oneByte(detail::kOneByteKinds[c]);
+  if (c == 0) {
+    return readEndOfFile();
   }
+  return oneByte(Kind::kIllegal);  // a byte that begins no token
 }
 
 inline std::string_view Lexer::TextOf(const Lexeme& lexeme) const {
   return {input_.data() + lexeme.offset, lexeme.size};
 }
 
+// A token of one byte is made apart, its literal as one character, of a
+// size the caller's compiler sees, so that it builds only what the caller
+// reads of it.
 inline token::Token Lexer::TokenOf(const Lexeme& lexeme) const {
   const char* const bytes = input_.data() + lexeme.offset;
+  if (lexeme.size == 1) {
+    if (lexeme.kind == token::Kind::kEndOfFile) {
+      return {token::kEndOfFile, {}};  // a 0 byte inside the text
+    }
+    if (lexeme.kind == token::Kind::kIllegal) {
+      return {token::kIllegal,
+              detail::characterOf(static_cast<unsigned char>(*bytes))};
+    }
+    return {token::TypeOf(lexeme.kind), std::string(1, *bytes)};
+  }
   if (lexeme.kind == token::Kind::kEndOfFile) {
-    return {token::kEndOfFile, {}};
+    return {token::kEndOfFile, {}};  // the end of the text
   }
-  if (lexeme.kind == token::Kind::kIllegal) {
-    return {token::kIllegal,
-            detail::characterOf(static_cast<unsigned char>(*bytes))};
-  }
-  // A one-byte literal is made as one character, of a size the caller's
-  // compiler sees, so that it builds only what the caller reads of it.
-  return {token::TypeOf(lexeme.kind), lexeme.size == 1
-                                          ? std::string(1, *bytes)
-                                          : std::string(bytes, lexeme.size)};
+  return {token::TypeOf(lexeme.kind), std::string(bytes, lexeme.size)};
 }
 
 [[gnu::always_inline]] inline token::Token Lexer::NextToken() {
