@@ -185,24 +185,12 @@ void lexemes(benchmark::State& state, const Corpus& corpus, bool byLine) {
          : whole<vor::lexer::Lexer>(state, corpus, consume);
 }
 
-// A Lexemes range has no TakeInput; it is made from a copy of the text, as
-// the range's users make it, outside the timing.
 void range(benchmark::State& state, const Corpus& corpus, bool byLine) {
-  std::uint64_t sum = 0;
-  for (auto _ : state) {
-    if (byLine) {
-      for (const std::string_view line : corpus.lines) {
-        vor::lexer::Lexemes lexemes(line);
-        sum += consumeRange(lexemes);
-      }
-    } else {
-      state.PauseTiming();
-      vor::lexer::Lexemes lexemes(corpus.text);
-      state.ResumeTiming();
-      sum += consumeRange(lexemes);
-    }
-  }
-  report(state, corpus, sum);
+  const auto consume = [](vor::lexer::Lexemes& lexemes) {
+    return consumeRange(lexemes);
+  };
+  byLine ? perLine<vor::lexer::Lexemes>(state, corpus, consume)
+         : whole<vor::lexer::Lexemes>(state, corpus, consume);
 }
 #endif
 

@@ -723,6 +723,20 @@ TEST(Lexemes, GivesTheTextAndEachLexemesBytesAndToken) {
                                         {"ILLEGAL", "\xc3\xa9"}}));
 }
 
+// TakeInput hands the text back, its storage and not a copy of it, from a
+// range walked part of the way, which is then a range over no text.
+TEST(Lexemes, HandsItsTextBackAndIsEmptyAfter) {
+  std::string text = "let x = " + std::string(200, 'a');
+  const char* const storage = text.data();
+  lexer::Lexemes lexemes(std::move(text));
+  EXPECT_EQ(lexemes.TextOf(*lexemes.begin()), "let");
+  const std::string back = lexemes.TakeInput();
+  EXPECT_EQ(back.data(), storage) << "TakeInput copied";
+  EXPECT_EQ(back, "let x = " + std::string(200, 'a'));
+  EXPECT_EQ(lexemes.input(), "");
+  EXPECT_TRUE(lexemes.begin() == lexemes.end());
+}
+
 // An input range is walked once: a second begin() goes on, not over.
 TEST(Lexemes, ASecondBeginGoesOnWhereTheFirstStands) {
   lexer::Lexemes lexemes("a b c");

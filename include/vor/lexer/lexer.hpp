@@ -169,9 +169,9 @@ Lexer New(std::string text);
 //
 //   for (const Lexeme lexeme : Lexemes(ReadText())) { ... }
 //
-// is safe over a temporary; input(), TextOf and TokenOf are its lexer's.
-// Like any input range it is walked once: begin() reads the first lexeme,
-// and a second begin() goes on where the first iterator stands.
+// is safe over a temporary; input(), TextOf, TokenOf and TakeInput are its
+// lexer's. Like any input range it is walked once: begin() reads the first
+// lexeme, and a second begin() goes on where the first iterator stands.
 class Lexemes {
  public:
   class iterator {
@@ -182,22 +182,28 @@ class Lexemes {
     using iterator_concept = std::input_iterator_tag;
 
     iterator() = default;
-    Lexeme operator*() const { return range_->current_; }
+    Lexeme operator*() const { return current_; }
     iterator& operator++() {
-      range_->advance();
+      current_ = range_->advance();
       return *this;
     }
-    void operator++(int) { range_->advance(); }
+    void operator++(int) { ++*this; }
     friend bool operator==(const iterator& it,
                            std::default_sentinel_t /*end*/) {
-      return it.atEnd();
+      return it.current_.end;
     }
 
    private:
     friend class Lexemes;
-    explicit iterator(Lexemes* range) : range_(range) {}
-    [[nodiscard]] bool atEnd() const { return range_->current_.end; }
+    iterator(Lexemes* range, Lexeme current)
+        : range_(range), current_(current) {}
     Lexemes* range_ = nullptr;
+    // The lexeme it stands on, a copy of the range's (which begin() reads).
+    // Read through the pointer to the range, it would be stored and loaded
+    // again at every step, as a read of the text's bytes may alias it; a
+    // range-for keeps its iterator's own copy in registers, and is as fast
+    // as a loop over NextLexeme (docs/performance.md).
+    Lexeme current_;
   };
 
   explicit Lexemes(std::string text) : lexer_(std::move(text)) {}
@@ -209,7 +215,7 @@ class Lexemes {
       started_ = true;
       advance();
     }
-    return iterator(this);
+    return iterator(this, current_);
   }
   [[nodiscard]] static std::default_sentinel_t end() { return {}; }
 
@@ -221,8 +227,19 @@ class Lexemes {
     return lexer_.TokenOf(lexeme);
   }
 
+  // Hands the text back, its storage included, so that it can be used
+  // again, and leaves the range as one made from the empty text.
+  [[nodiscard]] std::string TakeInput() {
+    started_ = false;
+    return lexer_.TakeInput();
+  }
+
  private:
-  void advance() { current_ = lexer_.NextLexeme(); }
+  Lexeme advance() {
+    const Lexeme next = lexer_.NextLexeme();
+    current_ = next;
+    return next;
+  }
 
   Lexer lexer_;
   Lexeme current_;
