@@ -269,11 +269,12 @@ inline Lexeme Lexer::readEndOfFile() {
 // switch, which compiles to an indirect jump that text dense in operators
 // mispredicts at almost every token (docs/performance.md).
 //
-// NextLexeme and NextToken are inlined by force. Neither g++ nor clang
-// inlines them at -O2 (each is over its size limit once its parts are
-// in), and the call they make instead keeps the lexer's place in memory
-// and the lexeme in a return slot: inlined, a program's lexing takes
-// markedly less time (docs/performance.md).
+// NextLexeme is inlined by force. Neither g++ nor clang inlines it at -O2
+// (it is over their size limits once its parts are in), and the call they
+// make instead keeps the lexer's place in memory and the lexeme in a return
+// slot: inlined, a loop over a program's lexemes takes about a tenth less
+// time (docs/performance.md). NextToken, whose string costs more than a
+// call, measures alike either way and is left to the compiler.
 [[gnu::always_inline]] inline Lexeme Lexer::NextLexeme() {
   using token::Kind;
   skipWhitespace();
@@ -325,8 +326,6 @@ inline token::Token Lexer::TokenOf(const Lexeme& lexeme) const {
   return {token::TypeOf(lexeme.kind), std::string(bytes, lexeme.size)};
 }
 
-[[gnu::always_inline]] inline token::Token Lexer::NextToken() {
-  return TokenOf(NextLexeme());
-}
+inline token::Token Lexer::NextToken() { return TokenOf(NextLexeme()); }
 
 }  // namespace vor::lexer
