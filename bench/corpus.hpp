@@ -14,13 +14,25 @@ namespace vor::bench {
 
 using testing_support::Random;
 
+// A name of 1 to 20 letters. One that happens to spell a reserved word gets
+// an underscore after it, so that the programs stay programs: a parser of
+// them would stop at `if` where a name belongs.
 inline void appendIdentifier(std::string& out, Random& random) {
   static constexpr std::string_view kLetters =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_";
+  static constexpr std::array<std::string_view, 7> kReserved = {
+      "fn", "let", "true", "false", "if", "else", "return"};
+  const std::size_t start = out.size();
   const std::uint32_t length = 1 + random.below(20);
   out += kLetters[random.below(26)];  // lower case first, like real names
   for (std::uint32_t i = 1; i < length; ++i) {
     out += kLetters[random.below(kLetters.size())];
+  }
+  const std::string_view name = std::string_view(out).substr(start);
+  for (const std::string_view reserved : kReserved) {
+    if (name == reserved) {
+      out += '_';
+    }
   }
 }
 
