@@ -201,8 +201,8 @@ class Lexemes {
     // The lexeme it stands on, a copy of the range's (which begin() reads).
     // Read through the pointer to the range, it would be stored and loaded
     // again at every step, as a read of the text's bytes may alias it; a
-    // range-for keeps its iterator's own copy in registers, and is as fast
-    // as a loop over NextLexeme (docs/performance.md).
+    // range-for keeps its iterator's own copy as a local of its loop, and is
+    // about as fast as a loop over NextLexeme (docs/performance.md).
     Lexeme current_;
   };
 
@@ -213,7 +213,7 @@ class Lexemes {
   iterator begin() {
     if (!started_) {
       started_ = true;
-      advance();
+      return iterator(this, advance());
     }
     return iterator(this, current_);
   }
@@ -235,9 +235,18 @@ class Lexemes {
   }
 
  private:
+  // Keeps the range's copy field by field, each loaded from where NextLexeme
+  // stored it, as the loop loads it anyway. Copied whole, clang loads 16 of
+  // the bytes that NextLexeme has just stored in pieces at once, which the
+  // processor cannot forward from those stores and waits on at every step:
+  // field by field, a range-for over the lines of programs takes about 6 %
+  // less time with clang (docs/performance.md).
   Lexeme advance() {
     const Lexeme next = lexer_.NextLexeme();
-    current_ = next;
+    current_.kind = next.kind;
+    current_.end = next.end;
+    current_.offset = next.offset;
+    current_.size = next.size;
     return next;
   }
 
