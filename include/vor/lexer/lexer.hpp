@@ -213,9 +213,9 @@ class Lexemes {
   iterator begin() {
     if (!started_) {
       started_ = true;
-      return iterator(this, advance());
+      return {this, advance()};
     }
-    return iterator(this, current_);
+    return {this, current_};
   }
   [[nodiscard]] static std::default_sentinel_t end() { return {}; }
 
