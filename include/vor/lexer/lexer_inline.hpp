@@ -268,14 +268,7 @@ inline Lexeme Lexer::readEndOfFile() {
 // other byte. The one-byte tokens are read from the table, not named in a
 // switch, which compiles to an indirect jump that text dense in operators
 // mispredicts at almost every token (docs/performance.md).
-//
-// NextLexeme is inlined by force. Neither g++ nor clang inlines it at -O2
-// (it is over their size limits once its parts are in), and the call they
-// make instead keeps the lexer's place in memory and the lexeme in a return
-// slot: inlined, a loop over a program's lexemes takes a few hundredths
-// less time with g++ and about a seventh less with clang
-// (docs/performance.md).
-[[gnu::always_inline]] inline Lexeme Lexer::NextLexeme() {
+inline Lexeme Lexer::NextLexeme() {
   using token::Kind;
   skipWhitespace();
   tokenOffset_ = cursor_;
