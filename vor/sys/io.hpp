@@ -78,7 +78,8 @@ int FinishWrite(const SystemCalls& calls, int fd, std::string_view bytes,
 // The first call is made inline: almost every write is taken whole by it,
 // and the call then returns straight into the caller. A whole run makes one
 // write per token line, and this shows in its time: one loop for every
-// call made whole runs slower (docs/performance.md has the figures).
+// call made whole runs a little slower (docs/performance.md has the
+// figures).
 inline int WriteAll(const SystemCalls& calls, int fd, std::string_view bytes) {
   if (bytes.empty()) {
     return 0;
