@@ -17,11 +17,14 @@ include(CheckCXXCompilerFlag)
 include(CheckLinkerFlag)
 include(CheckPIESupported)
 
-foreach(flag -fstack-protector-strong -Wformat -Werror=format-security)
-  string(MAKE_C_IDENTIFIER "VOR_HAS${flag}" known)
-  check_cxx_compiler_flag(${flag} ${known})
+# g++ ignores -Werror=format-security, with a warning, where -Wformat is
+# not given too, so the two are tried together.
+foreach(flags "-fstack-protector-strong" "-Wformat -Werror=format-security")
+  string(MAKE_C_IDENTIFIER "VOR_HAS ${flags}" known)
+  check_cxx_compiler_flag("${flags}" ${known})
   if(${known})
-    target_compile_options(vor_flags INTERFACE ${flag})
+    separate_arguments(flags UNIX_COMMAND "${flags}")
+    target_compile_options(vor_flags INTERFACE ${flags})
   endif()
 endforeach()
 
