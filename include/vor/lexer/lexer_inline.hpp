@@ -114,10 +114,10 @@ inline constexpr std::size_t kLongestKeyword = keywordLength(true);
 
 // The kind of a word: its reserved word's, as Keywords finds it, or IDENT.
 // A word shorter or longer than every reserved word is IDENT without a
-// search: most names are, and the search's seven tests of length are, for
-// words of many lengths, as many branches mispredicted. Keywords holds the
-// words in kKeywordList's order, so an entry's place in it is the word's
-// place in the list.
+// search, as most names are: over programs that saves a few hundredths of
+// the time, and elsewhere it costs nothing that shows (docs/performance.md).
+// Keywords holds the words in kKeywordList's order, so an entry's place in
+// it is the word's place in the list.
 constexpr token::Kind kindOfWord(std::string_view word) {
   if (word.size() < kShortestKeyword || word.size() > kLongestKeyword) {
     return token::Kind::kIdent;
