@@ -748,6 +748,14 @@ TEST(Lexemes, ASecondBeginGoesOnWhereTheFirstStands) {
   EXPECT_EQ(lexemes.TextOf(*it), "c");
   ++it;
   EXPECT_TRUE(it == lexemes.end());
+  // Walked to the end, the range stays there: a further begin() yields no
+  // stale lexeme.
+  EXPECT_TRUE(lexemes.begin() == lexemes.end());
+  std::size_t more = 0;
+  for ([[maybe_unused]] const lexer::Lexeme l : lexemes) {
+    ++more;
+  }
+  EXPECT_EQ(more, 0U);
 }
 
 // Lines end at LF, and the LF is the last byte of its line; columns count

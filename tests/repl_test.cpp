@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/allocation_counter.hpp"
 #include "tests/support/case_table.hpp"
 #include "tests/support/fake_system.hpp"
 #include "vor/lexer/lexer.hpp"
@@ -190,6 +191,29 @@ TEST(Start, StopsAtTheFirstFailedWrite) {
     EXPECT_EQ(fake.out(), before) << failing;
     EXPECT_LE(fake.inputUsed, 4U) << failing;
   }
+}
+
+// Everything the loop needs lives for the whole run: the reader's buffer,
+// the token line's and the storage of a line's text, made by the first
+// line. So a run of many lines, none longer than the first, allocates just
+// what a run of the first line alone does. The lines are too long for a
+// string to hold inside itself, and the fake's output has its room made
+// first, so that only the loop's own allocations are counted.
+TEST(Start, AllocatesNothingForALineNoLongerThanTheFirst) {
+  const std::string first = "let longer_than_any_later_line = fn(a, b) { a };";
+  std::string input = first + "\n";
+  for (int i = 0; i < 200; ++i) {
+    input += i % 2 == 0 ? "let shorter_line_of_more_bytes = 12345;\n"
+                        : first + "\r\n";
+  }
+  const auto allocationsOfARun = [](const std::string& lines) {
+    FakeSystem fake{.input = lines, .readChunk = 61};
+    fake.written[1].reserve(1 << 20);
+    const std::size_t before = testing_support::AllocationsMade();
+    repl::Start(0, fake.calls());
+    return testing_support::AllocationsMade() - before;
+  };
+  EXPECT_EQ(allocationsOfARun(input), allocationsOfARun(first + "\n"));
 }
 
 }  // namespace

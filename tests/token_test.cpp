@@ -129,12 +129,49 @@ TEST(Types, ListsEveryKindOnce) {
   EXPECT_EQ(listed.size(), token::kTypes.size());
 }
 
-// Types are compared by their text, not by where the text lives.
-TEST(Token, ComparesTypesByContent) {
+// The compile-time check of the kinds' table must refuse every wrong
+// table, not only one whose fault sits in the last pair it compares: a
+// type missing anywhere, or two kinds sharing a type wherever they stand.
+TEST(Types, TheTablesCheckRefusesAMissingOrSharedTypeAnywhere) {
+  using Types = std::array<token::TokenType, token::kKindCount>;
+  constexpr std::size_t last = token::kKindCount - 1;
+  struct Fault {
+    const char* what;
+    std::size_t at;
+    std::optional<std::size_t> copyOf;  // empty: the type is left out
+  };
+  const std::vector<Fault> faults = {
+      {"the first type missing", 0, std::nullopt},
+      {"a middle type missing", 13, std::nullopt},
+      {"the last type missing", last, std::nullopt},
+      {"the first two alike", 1, 0},
+      {"the first and the last alike", last, 0},
+      {"two middle ones alike", 20, 5},
+      {"the last two alike", last, last - 1},
+  };
+  static_assert(token::detail::eachKindHasItsOwnType(token::kTypes));
+  for (const Fault& fault : faults) {
+    Types types = token::kTypes;
+    types[fault.at] =
+        fault.copyOf.has_value() ? types[*fault.copyOf] : token::TokenType();
+    EXPECT_FALSE(token::detail::eachKindHasItsOwnType(types)) << fault.what;
+  }
+}
+
+// Types are compared by their text, not by where the text lives, and two
+// tokens are equal only when their literals are too: every comparison of
+// tokens in these tests leans on both.
+TEST(Token, ComparesTypesByContentAndLiteralsByBytes) {
   const std::string text = "IDENT";
   EXPECT_EQ((token::Token{text, "x"}), (token::Token{token::kIdent, "x"}));
   EXPECT_NE((token::Token{token::kInt, "x"}),
             (token::Token{token::kIdent, "x"}));
+  EXPECT_NE((token::Token{token::kIdent, "x"}),
+            (token::Token{token::kIdent, "y"}));
+  EXPECT_NE((token::Token{token::kIdent, "x"}),
+            (token::Token{token::kIdent, "xx"}));
+  EXPECT_NE((token::Token{token::kEndOfFile, ""}),
+            (token::Token{token::kEndOfFile, std::string(1, '\0')}));
 }
 
 // Each Kind by name against the type string of the same name, written out

@@ -26,8 +26,9 @@
 #     cannot include vor's private headers, and keeps its own version;
 #   - that -DVOR_BUILD_PROGRAM=OFF installs and packages no program;
 #   - that a build of the program alone installs every file that a whole
-#     build does, and that a build folder where nothing is built installs
-#     nothing.
+#     build does, that a library-only build (program and tests off)
+#     installs the whole build's development files, and that a build folder
+#     where nothing is built installs nothing, in either configuration.
 # Usage: tests/consumer/check.sh [WORK_DIR]
 set -euo pipefail
 source=$(cd "$(dirname "$0")/../.." && pwd)
@@ -342,6 +343,29 @@ fi
 [[ -z $(find "$work/unbuilt-prefix" -type f 2>/dev/null) ]] ||
   fail "an install that failed left: $(find "$work/unbuilt-prefix" -type f)"
 echo "an install from a build folder where nothing is built fails, and installs nothing"
+
+step "a library-only build (program and tests off) installs the library whole, and nothing unbuilt"
+# What a library-only packager builds: the headers, the CMake package,
+# vor.pc and the library's documents, exactly the whole build's development
+# component.
+library_only=(-DCMAKE_BUILD_TYPE=Release -DVOR_BUILD_PROGRAM=OFF
+  -DVOR_BUILD_TESTS=OFF -DVOR_BUILD_BENCHMARKS=OFF)
+cmake --install "$work/vor-build" --component development \
+  --prefix "$work/development-prefix" >/dev/null
+cmake -S "$source" -B "$work/library-only" "${library_only[@]}" >/dev/null
+cmake --build "$work/library-only" -j "$jobs" >/dev/null
+cmake --install "$work/library-only" --prefix "$work/library-only-prefix" >/dev/null ||
+  fail "a library-only build does not install"
+[[ $(installed_files "$work/library-only-prefix") == "$(installed_files "$work/development-prefix")" ]] ||
+  fail "a library-only build installs: $(installed_files "$work/library-only-prefix")"
+echo "a library-only build installs the $(installed_files "$work/library-only-prefix" | wc -l) files of the development component"
+cmake -S "$source" -B "$work/library-unbuilt" "${library_only[@]}" >/dev/null
+if cmake --install "$work/library-unbuilt" --prefix "$work/library-unbuilt-prefix" >/dev/null 2>&1; then
+  fail "a library-only install from a build folder where nothing is built succeeds"
+fi
+[[ -z $(find "$work/library-unbuilt-prefix" -type f 2>/dev/null) ]] ||
+  fail "a library-only install that failed left: $(find "$work/library-unbuilt-prefix" -type f)"
+echo "a library-only install from a build folder where nothing is built fails, and installs nothing"
 
 echo
 echo "consumer check: all passed"
