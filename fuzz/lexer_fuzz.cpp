@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::string text(reinterpret_cast<const char*>(data), size);
   if (const std::optional<std::string> difference =
           vor::testing_support::FirstLexerDifference(text)) [[unlikely]] {
-    vor::fuzz_support::Fail("NextToken agrees with the reference lexer",
+    vor::fuzz_support::Fail("the lexer agrees with the reference lexer",
                             *difference);
   }
   return 0;

@@ -758,6 +758,85 @@ TEST(Lexemes, ASecondBeginGoesOnWhereTheFirstStands) {
   EXPECT_EQ(more, 0U);
 }
 
+// A lexer keeps its text on the heap whatever its length, so the views it
+// gave stay valid when it moves: in a std::vector that grows, a text of
+// three bytes as much as a long one. (Under the sanitizers a view into a
+// moved-away buffer would be a use after free.)
+TEST(Lexer, ItsViewsOutliveItsMovesInAGrowingVector) {
+  std::vector<lexer::Lexer> lexers;
+  std::vector<std::string_view> views;
+  for (int i = 0; i < 100; ++i) {
+    const std::string text =
+        i % 3 == 0 ? "abc"
+                   : "a_longer_name_than_fits_in_place" + std::to_string(i);
+    lexers.emplace_back(text);
+    views.push_back(lexers.back().TextOf(lexers.back().NextLexeme()));
+  }
+  for (int i = 0; i < 100; ++i) {
+    EXPECT_EQ(views[static_cast<std::size_t>(i)],
+              i % 3 == 0 ? "abc" : "a_longer_name_than_fits_in_place")
+        << i;
+  }
+  lexer::Lexer from("abc");
+  const std::string_view view = from.TextOf(from.NextLexeme());
+  lexer::Lexer to(std::move(from));
+  lexer::Lexer assigned;
+  assigned = std::move(to);
+  EXPECT_EQ(view, "abc");
+  EXPECT_EQ(view.data(), assigned.input().data());
+}
+
+// A range's iterator goes on with the range it walks when the range moves:
+// moved after begin(), a range still yields every lexeme, and ranges in a
+// growing std::vector walk on.
+TEST(Lexemes, ItsIteratorsGoOnWhenTheRangeMoves) {
+  lexer::Lexemes first("a b c d");
+  auto it = first.begin();
+  lexer::Lexemes moved(std::move(first));
+  std::vector<std::string> seen;
+  for (; it != moved.end(); ++it) {
+    seen.emplace_back(moved.TextOf(*it));
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_TRUE(first.begin() == first.end());  // moved from: the empty text
+  EXPECT_EQ(first.input(), "");
+
+  std::vector<lexer::Lexemes> ranges;
+  std::vector<lexer::Lexemes::iterator> walks;
+  for (int i = 0; i < 50; ++i) {
+    std::string text = "x";
+    text += std::to_string(i);
+    text += " y";
+    ranges.emplace_back(std::move(text));
+    walks.push_back(ranges.back().begin());
+  }
+  for (std::size_t i = 0; i < ranges.size(); ++i) {
+    EXPECT_EQ(ranges[i].TextOf(*walks[i]), "x");
+    ++walks[i];
+    EXPECT_EQ(ranges[i].TokenOf(*walks[i]), (Token{"INT", std::to_string(i)}));
+    ++walks[i];
+    EXPECT_EQ(ranges[i].TextOf(*walks[i]), "y");
+    ++walks[i];
+    EXPECT_TRUE(walks[i] == ranges[i].end());
+  }
+}
+
+// A copy of a range is a range of its own, from where the original stood.
+TEST(Lexemes, ACopyWalksOnByItself) {
+  lexer::Lexemes original("a b c");
+  auto it = original.begin();
+  ++it;
+  lexer::Lexemes copy = original;
+  std::vector<std::string> fromCopy;
+  for (const lexer::Lexeme l : copy) {
+    fromCopy.emplace_back(copy.TextOf(l));
+  }
+  EXPECT_EQ(fromCopy, (std::vector<std::string>{"b", "c"}));
+  EXPECT_EQ(original.TextOf(*it), "b");
+  ++it;
+  EXPECT_EQ(original.TextOf(*it), "c");
+}
+
 // Lines end at LF, and the LF is the last byte of its line; columns count
 // bytes, a CR and each byte of a UTF-8 letter among them.
 struct PlaceCase {
@@ -789,6 +868,36 @@ INSTANTIATE_TEST_SUITE_P(Texts, Places,
                                          PlaceCase{"\xc3\xa9x", 2, {1, 3}}));
 
 static_assert(lexer::PlaceOf("let\nx", 4) == lexer::Place{2, 1});
+
+// The line index gives every offset the place PlaceOf gives, with the
+// lines that the same rules count.
+TEST_P(Places, AreTheLineIndexsToo) {
+  const lexer::LineIndex lines(GetParam().text);
+  EXPECT_EQ(lines.PlaceOf(GetParam().offset), GetParam().place);
+  for (std::size_t offset = 0; offset <= GetParam().text.size(); ++offset) {
+    EXPECT_EQ(lines.PlaceOf(offset), lexer::PlaceOf(GetParam().text, offset))
+        << offset;
+  }
+  EXPECT_EQ(lines.size(), GetParam().text.size());
+}
+
+TEST(LineIndex, CountsTheLinesAndWhereEachStarts) {
+  const lexer::LineIndex lines("ab\n\ncd\n");
+  EXPECT_EQ(lines.LineCount(), 4U);
+  const std::vector<std::size_t> starts = {
+      lines.LineStart(1), lines.LineStart(2), lines.LineStart(3),
+      lines.LineStart(4)};
+  EXPECT_EQ(starts, (std::vector<std::size_t>{0, 3, 4, 7}));
+  EXPECT_EQ(lexer::LineIndex().LineCount(), 1U);
+  EXPECT_EQ(lexer::LineIndex().PlaceOf(0), (lexer::Place{1, 1}));
+  // It keeps no view of the text: it outlives it.
+  lexer::LineIndex kept;
+  {
+    const std::string text = "x\ny";
+    kept = lexer::LineIndex(text);
+  }
+  EXPECT_EQ(kept.PlaceOf(3), (lexer::Place{2, 2}));
+}
 
 }  // namespace
 }  // namespace vor

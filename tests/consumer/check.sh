@@ -2,8 +2,10 @@
 # Builds vor as a library user would get it and checks each way to use it:
 #   - the headers, installed and in the source tree, each compiled on its
 #     own through a plain -I path under strict warnings (the list below),
-#     with g++ and clang, as C++20 and C++2b, and a C++17 compile stopped
-#     at once by a message that names C++20;
+#     with g++ and clang, as C++20 and C++2b, and a C++17 compile of each
+#     stopped at once by a single message that names C++20;
+#   - that VOR_ASSERTIONS follows libstdc++'s and libc++'s checked modes
+#     unless it is set;
 #   - the parser of docs/library.md, taken from the page as it stands,
 #     which keeps the current and the next lexeme and reports errors at
 #     line:column, built with the strict warnings, with -fno-exceptions
@@ -93,8 +95,9 @@ source_headers=$(cd "$source/include" && find . -type f | sort | tr '\n' ' ')
   fail "installed headers: $installed_headers; include/ holds: $source_headers"
 
 step "an older standard stops at the first line with a message that names C++20"
+public_headers=$(cd "$prefix/include" && find vor -name '*.hpp' | sort)
 for compiler in "${compilers[@]}"; do
-  for header in vor/token/token.hpp vor/lexer/lexer.hpp vor/token/ostream.hpp; do
+  for header in $public_headers; do
     if errors=$(printf '#include <%s>\n' "$header" |
       "$compiler" -std=c++17 -fsyntax-only -I "$prefix/include" -x c++ - 2>&1); then
       fail "$header compiles as C++17 ($compiler)"
@@ -108,6 +111,29 @@ for compiler in "${compilers[@]}"; do
   echo "$compiler, C++17: stopped by \"$(sed 's/.*error: //' <<<"$first")\""
 done
 
+step "VOR_ASSERTIONS follows the standard library's checks unless it is set"
+# expect_assertions VALUE COMPILER [FLAGS...]: VOR_ASSERTIONS is VALUE there.
+expect_assertions() {
+  local value=$1 compiler=$2
+  shift 2
+  printf '#include <vor/lexer/lexer.hpp>\nstatic_assert(VOR_ASSERTIONS == %s);\n' "$value" |
+    "$compiler" -std=c++20 -fsyntax-only "$@" -I "$prefix/include" -x c++ - ||
+    fail "VOR_ASSERTIONS is not $value with $compiler $*"
+  echo "$compiler $*: VOR_ASSERTIONS is $value"
+}
+expect_assertions 0 g++
+expect_assertions 1 g++ -D_GLIBCXX_ASSERTIONS
+expect_assertions 1 g++ -D_GLIBCXX_DEBUG
+expect_assertions 0 g++ -D_GLIBCXX_ASSERTIONS -DVOR_ASSERTIONS=0
+expect_assertions 1 g++ -DVOR_ASSERTIONS=1
+# A clang with a libc++ of its own version: Debian's libc++ headers serve
+# one clang at a time.
+libcxx_clang=clang++
+command -v clang++-19 >/dev/null && libcxx_clang=clang++-19
+expect_assertions 0 "$libcxx_clang" -stdlib=libc++
+expect_assertions 1 "$libcxx_clang" -stdlib=libc++ \
+  -D_LIBCPP_HARDENING_MODE=_LIBCPP_HARDENING_MODE_FAST
+
 step "the guide's parser: strict warnings, -fno-exceptions -fno-rtti, libc++"
 # block KIND N: the Nth block of docs/library.md fenced as ```KIND, as the
 # documents' tests take it (docs/CMakeLists.txt).
@@ -120,10 +146,6 @@ block() {
 block cpp 2 >"$work/parser.cpp"
 block output 2 >"$work/parser.expected"
 grep -q 'class Parser' "$work/parser.cpp" || fail "the guide's second example is no parser"
-# A clang with a libc++ of its own version: Debian's libc++ headers serve
-# one clang at a time.
-libcxx_clang=clang++
-command -v clang++-19 >/dev/null && libcxx_clang=clang++-19
 # build_parser COMPILER [FLAGS...]
 build_parser() {
   local compiler=$1

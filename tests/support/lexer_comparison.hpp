@@ -7,7 +7,9 @@
 // where the reference's token starts and how many bytes the reference
 // consumed for it, `end` must be set for the reference's EOF at the text's
 // length alone, TextOf must give those bytes and TokenOf the reference's
-// token, and its record must be the reference's too.
+// token, and its record must be the reference's too. A LineIndex made
+// once over the text must give each lexeme's offset the place that PlaceOf
+// finds by reading the text from its start.
 //
 // Inline, so that the lexer is compiled into the caller: a fuzz target's
 // coverage instrumentation then sees it.
@@ -48,6 +50,7 @@ inline std::optional<std::string> FirstLexerDifference(
     const std::string& text) {
   lexer::Lexer real = lexer::New(text);
   lexer::Lexer byLexeme(text);
+  const lexer::LineIndex lines(text);
   reference::Lexer model = reference::New(text);
   const auto where = [&](std::size_t call) {
     return "call " + std::to_string(call) + " over " +
@@ -82,7 +85,8 @@ inline std::optional<std::string> FirstLexerDifference(
         token::KindOf(expected.Type) == lexeme.kind &&
         lexeme.offset == offset && lexeme.size == size && lexeme.end == end &&
         byLexeme.TextOf(lexeme) == text.substr(offset, size) &&
-        byLexeme.TokenOf(lexeme) == expected && sameRecord(byLexeme, model);
+        byLexeme.TokenOf(lexeme) == expected && sameRecord(byLexeme, model) &&
+        lines.PlaceOf(lexeme.offset) == lexer::PlaceOf(text, lexeme.offset);
     if (!lexemeAgrees) [[unlikely]] {
       return where(call) + "\n  expected " + reference::Describe(expected) +
              " at " + std::to_string(offset) + " size " + std::to_string(size) +
@@ -94,7 +98,8 @@ inline std::optional<std::string> FirstLexerDifference(
                         "\", TokenOf " +
                         reference::Describe(byLexeme.TokenOf(lexeme))
                   : std::string()) +
-             ", " +
+             ", place " + std::to_string(lines.PlaceOf(lexeme.offset).line) +
+             ":" + std::to_string(lines.PlaceOf(lexeme.offset).column) + ", " +
              lexerStateOf(static_cast<std::int64_t>(byLexeme.TokenOffset()),
                           byLexeme.pos(), byLexeme.nextPos(), byLexeme.ch());
     }

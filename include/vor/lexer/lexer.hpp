@@ -18,10 +18,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "vor/token/token.hpp"
 
@@ -68,9 +70,12 @@ static_assert(sizeof(Lexeme) <= 24, "a Lexeme fits in three words");
 //
 // Every way of making a Lexer leaves it on the first byte of its text,
 // which it keeps as its own: a std::string is taken over, with its storage;
-// a view or a C string is copied, as a copied lexer copies its text, which
-// allocates when the text is longer than a std::string holds inside
-// itself. A copy of a lexer has its place too, and goes on as the original
+// a view or a C string is copied, as a copied lexer copies its text. The
+// text is always kept in storage of its own on the heap: a text short
+// enough to live inside a std::string object is given some, which
+// allocates once. So moving a lexer moves none of its bytes, and the views
+// TextOf gives stay valid across moves, in a growing std::vector of lexers
+// too. A copy of a lexer has its place too, and goes on as the original
 // would. A lexer moved from, by construction or by assignment, or emptied
 // by TakeInput, is in every way a default one, over the empty text,
 // wherever it stood: every further call returns EOF and reads nothing.
@@ -90,11 +95,12 @@ class Lexer {
   // 0 bytes included: a view into a larger buffer gives only its own bytes.
   explicit Lexer(std::string_view text);
   // A lexer on the first byte of a copy of the 0-terminated `text`.
-  // REQUIRES: `text` is not null.
+  // REQUIRES: `text` is not null (checked); a null one gives the empty
+  // text.
   explicit Lexer(const char* text);
 
-  Lexer(const Lexer&) = default;
-  Lexer& operator=(const Lexer&) = default;
+  Lexer(const Lexer& other);
+  Lexer& operator=(const Lexer& other);
   Lexer(Lexer&& other) noexcept;
   Lexer& operator=(Lexer&& other) noexcept;
   ~Lexer() = default;
@@ -114,15 +120,23 @@ class Lexer {
   token::Token NextToken();
 
   // The bytes of the text that `lexeme` covers: input().substr(offset,
-  // size). The view is valid while the lexer keeps its text: until it is
-  // destroyed, assigned to or moved from, or its text is taken back.
-  // REQUIRES: `lexeme` was made by this lexer from its current text.
+  // size). The view lives as long as the text's storage: until the lexer
+  // that holds it (this one, or one it was moved to) is destroyed or
+  // assigned to, or hands it back with TakeInput.
+  // REQUIRES: `lexeme` lies within the text (offset + size <= the text's
+  // length; checked), as every lexeme that this lexer made from its current
+  // text does. It never reads outside the text: a lexeme that lies partly
+  // or wholly beyond it gives only the bytes that lie within.
   [[nodiscard]] std::string_view TextOf(const Lexeme& lexeme) const;
 
   // The Token of `lexeme`: its type string, and its literal, which is its
   // text, but for an ILLEGAL byte from 128 up (that byte as a code point in
-  // UTF-8, two bytes) and EOF (empty). REQUIRES: `lexeme` was made by this
-  // lexer from its current text.
+  // UTF-8, two bytes) and EOF (empty).
+  // REQUIRES: `lexeme` is one that this lexer could make from its current
+  // text: it lies within the text, and it covers no byte only when it is
+  // an EOF (both checked). It never reads outside the text: a lexeme that
+  // breaks this gives a token of the bytes TextOf gives, so the default
+  // Lexeme gives {ILLEGAL, ""}.
   [[nodiscard]] token::Token TokenOf(const Lexeme& lexeme) const;
 
   // The offset of the lexeme (or token) returned last: the text's length
@@ -149,6 +163,8 @@ class Lexer {
   Lexeme readInt();
   Lexeme readEndOfFile();
   void becomeEmpty();
+  [[nodiscard]] std::string_view bytesOf(const Lexeme& lexeme,
+                                         const char* call) const;
 
   std::string input_;
   // The index of the current byte, or the text's length once every byte
@@ -170,9 +186,19 @@ Lexer New(std::string text);
 //   for (const Lexeme lexeme : Lexemes(ReadText())) { ... }
 //
 // is safe over a temporary; input(), TextOf, TokenOf and TakeInput are its
-// lexer's. Like any input range it is walked once: begin() reads the first
-// lexeme, and a second begin() goes on where the first iterator stands.
+// lexer's. Like any input range it is walked once: begin() reads
+// the first lexeme, and a second begin() goes on where the first iterator
+// stands.
+//
+// Its lexer lives on the heap (making a range allocates once), so its
+// iterators, and the views TextOf gives, survive moving the range, in a
+// growing std::vector of ranges too: they go on with the range moved to.
+// An iterator may be used as long as that range is neither destroyed nor
+// assigned to. A range moved from, or emptied by TakeInput, is one over
+// the empty text.
 class Lexemes {
+  struct State;
+
  public:
   class iterator {
    public:
@@ -183,10 +209,7 @@ class Lexemes {
 
     iterator() = default;
     Lexeme operator*() const { return current_; }
-    iterator& operator++() {
-      current_ = range_->advance();
-      return *this;
-    }
+    iterator& operator++();
     void operator++(int) { ++*this; }
     friend bool operator==(const iterator& it,
                            std::default_sentinel_t /*end*/) {
@@ -195,64 +218,39 @@ class Lexemes {
 
    private:
     friend class Lexemes;
-    iterator(Lexemes* range, Lexeme current)
-        : range_(range), current_(current) {}
-    Lexemes* range_ = nullptr;
-    // The lexeme it stands on, a copy of the range's (which begin() reads).
-    // Read through the pointer to the range, it would be stored and loaded
-    // again at every step, as a read of the text's bytes may alias it; a
-    // range-for keeps its iterator's own copy as a local of its loop, and is
-    // about as fast as a loop over NextLexeme (docs/performance.md).
-    Lexeme current_;
+    iterator(State* state, Lexeme current) : state_(state), current_(current) {}
+    State* state_ = nullptr;
+    // The lexeme it stands on, a copy of the range's, kept here so that a
+    // range-for holds it as a local of its loop (docs/performance.md).
+    Lexeme current_{.kind = token::Kind::kEndOfFile, .end = true};
   };
 
-  explicit Lexemes(std::string text) : lexer_(std::move(text)) {}
-  explicit Lexemes(std::string_view text) : lexer_(text) {}
-  explicit Lexemes(const char* text) : lexer_(text) {}
+  explicit Lexemes(std::string text);
+  explicit Lexemes(std::string_view text);
+  explicit Lexemes(const char* text);
 
-  iterator begin() {
-    if (!started_) {
-      started_ = true;
-      return {this, advance()};
-    }
-    return {this, current_};
-  }
+  Lexemes(const Lexemes& other);
+  Lexemes& operator=(const Lexemes& other);
+  Lexemes(Lexemes&& other) noexcept = default;
+  Lexemes& operator=(Lexemes&& other) noexcept = default;
+  ~Lexemes();
+
+  iterator begin();
   [[nodiscard]] static std::default_sentinel_t end() { return {}; }
 
-  [[nodiscard]] const std::string& input() const { return lexer_.input(); }
-  [[nodiscard]] std::string_view TextOf(const Lexeme& lexeme) const {
-    return lexer_.TextOf(lexeme);
-  }
-  [[nodiscard]] token::Token TokenOf(const Lexeme& lexeme) const {
-    return lexer_.TokenOf(lexeme);
-  }
+  [[nodiscard]] const std::string& input() const;
+  [[nodiscard]] std::string_view TextOf(const Lexeme& lexeme) const;
+  [[nodiscard]] token::Token TokenOf(const Lexeme& lexeme) const;
 
-  // Hands the text back, its storage included, so that it can be used
-  // again, and leaves the range as one made from the empty text.
-  [[nodiscard]] std::string TakeInput() {
-    started_ = false;
-    return lexer_.TakeInput();
-  }
+  // Hands the text back as Lexer::TakeInput does, and leaves the range as
+  // one made from the empty text.
+  [[nodiscard]] std::string TakeInput();
 
  private:
-  // Keeps the range's copy field by field, each loaded from where NextLexeme
-  // stored it, as the loop loads it anyway. Copied whole, clang loads 16 of
-  // the bytes that NextLexeme has just stored in pieces at once, which the
-  // processor cannot forward from those stores and waits on at every step:
-  // field by field, a range-for over the lines of programs takes about 6 %
-  // less time with clang (docs/performance.md).
-  Lexeme advance() {
-    const Lexeme next = lexer_.NextLexeme();
-    current_.kind = next.kind;
-    current_.end = next.end;
-    current_.offset = next.offset;
-    current_.size = next.size;
-    return next;
-  }
+  explicit Lexemes(Lexer lexer);
+  [[nodiscard]] const Lexer& lexer() const;
 
-  Lexer lexer_;
-  Lexeme current_;
-  bool started_ = false;
+  std::unique_ptr<State> state_;
 };
 
 // A place in a text, as an error message gives it: both counted from 1.
@@ -267,11 +265,17 @@ struct Place {
 // line feed, which belongs to the line it ends: PlaceOf("ab\ncd", 2) is
 // 1:3, and 3 is 2:1. Columns count bytes, so a carriage return is a byte
 // of its line and a letter of two bytes in UTF-8 counts two. `offset ==
-// text.size()` is the place after the last byte (an end lexeme's).
-// REQUIRES: offset <= text.size().
+// text.size()` is the place after the last byte (an end lexeme's). It
+// reads the text from its start on every call: for the places of many
+// offsets of one text, a LineIndex finds each by a binary search.
+// REQUIRES: offset <= text.size() (checked); a larger one gives the place
+// after the last byte.
 constexpr Place PlaceOf(std::string_view text, std::size_t offset) {
+  token::detail::require(offset <= text.size(), "vor::lexer::PlaceOf",
+                         "offset <= text.size()");
+  const std::size_t last = offset <= text.size() ? offset : text.size();
   Place place;
-  for (std::size_t i = 0; i < offset; ++i) {
+  for (std::size_t i = 0; i < last; ++i) {
     if (text[i] == '\n') {
       ++place.line;
       place.column = 1;
@@ -281,6 +285,38 @@ constexpr Place PlaceOf(std::string_view text, std::size_t offset) {
   }
   return place;
 }
+
+// The starts of the lines of one text, found once, so that the place of
+// any offset is a binary search: what a parser that reports places wants
+// for every lexeme. It keeps no view of the text, only where its lines
+// start and its length.
+class LineIndex {
+ public:
+  // The index of the empty text: one line.
+  LineIndex() = default;
+  // Reads `text` once.
+  explicit LineIndex(std::string_view text);
+
+  // Returns PlaceOf(text, offset) for the text the index was made from.
+  // REQUIRES: offset <= the text's length (checked); a larger one gives the
+  // place after the last byte.
+  [[nodiscard]] Place PlaceOf(std::size_t offset) const;
+
+  // The number of lines: one more than the text's line feeds.
+  [[nodiscard]] std::size_t LineCount() const { return starts_.size(); }
+
+  // The offset of the first byte of line `line` (counted from 1).
+  // REQUIRES: 1 <= line <= LineCount() (checked); another gives the text's
+  // length.
+  [[nodiscard]] std::size_t LineStart(std::size_t line) const;
+
+  // The length of the text the index was made from.
+  [[nodiscard]] std::size_t size() const { return size_; }
+
+ private:
+  std::vector<std::size_t> starts_ = {0};
+  std::size_t size_ = 0;
+};
 
 }  // namespace vor::lexer
 

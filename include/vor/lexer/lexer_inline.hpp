@@ -1,16 +1,20 @@
-// The lexer's definitions. The library is header-only, and NextLexeme and
-// NextToken are on every caller's hot path: with their whole bodies in the
-// caller's loop, its compiler keeps the lexer's place in registers and
-// makes, of each token, only what the caller uses of it. Include
-// vor/lexer/lexer.hpp, not this file.
+// The lexer's definitions, which the header-only library gives every
+// caller's compiler to inline. Include vor/lexer/lexer.hpp, not this file.
 #pragma once
 
+#if __cplusplus < 202002L
+#error "vor's headers need C++20 or later: compile with -std=c++20"
+#else
+
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "vor/lexer/lexer.hpp"
 #include "vor/token/token.hpp"
@@ -143,13 +147,47 @@ inline std::string characterOf(unsigned char byte) {
   return {utf8.data(), utf8.size()};
 }
 
+// Storage of its own on the heap for `text`: a string short enough to live
+// inside its std::string object is given some, since every such buffer is
+// smaller than the object itself. Moving the string then moves no byte.
+inline void keepOnTheHeap(std::string& text) {
+  if (text.capacity() < sizeof(std::string)) {
+    text.reserve(sizeof(std::string));
+  }
+}
+
 }  // namespace detail
 
-inline Lexer::Lexer(std::string text) : input_(std::move(text)) {}
+inline Lexer::Lexer(std::string text) : input_(std::move(text)) {
+  detail::keepOnTheHeap(input_);
+}
 
-inline Lexer::Lexer(std::string_view text) : input_(text) {}
+inline Lexer::Lexer(std::string_view text) : input_(text) {
+  detail::keepOnTheHeap(input_);
+}
 
-inline Lexer::Lexer(const char* text) : input_(text) {}
+inline Lexer::Lexer(const char* text) {
+  token::detail::require(text != nullptr, "vor::lexer::Lexer(const char*)",
+                         "a text that is not null");
+  if (text != nullptr) {
+    input_ = text;
+  }
+  detail::keepOnTheHeap(input_);
+}
+
+inline Lexer::Lexer(const Lexer& other)
+    : input_(other.input_),
+      cursor_(other.cursor_),
+      tokenOffset_(other.tokenOffset_) {
+  detail::keepOnTheHeap(input_);
+}
+
+inline Lexer& Lexer::operator=(const Lexer& other) {
+  if (this != &other) {
+    *this = Lexer(other);
+  }
+  return *this;
+}
 
 inline Lexer::Lexer(Lexer&& other) noexcept
     : input_(std::move(other.input_)),
@@ -265,9 +303,8 @@ inline Lexeme Lexer::readEndOfFile() {
 // The rules in the order of one table lookup and a few tests: an
 // operator or a delimiter first, by the kind its byte spells, = and ! being
 // the two-byte ones before an =; then words, numbers, the 0 byte, and any
-// other byte. The one-byte tokens are read from the table, not named in a
-// switch, which compiles to an indirect jump that text dense in operators
-// mispredicts at almost every token (docs/performance.md).
+// other byte. The one-byte tokens are read from a table, not named in a
+// switch (docs/performance.md).
 inline Lexeme Lexer::NextLexeme() {
   using token::Kind;
   skipWhitespace();
@@ -294,31 +331,149 @@ inline Lexeme Lexer::NextLexeme() {
   return oneByte(Kind::kIllegal);  // a byte that begins no token
 }
 
+// The bytes of `lexeme` clamped to the text, so that no lexeme, however
+// made, reads outside it; `call` names the function asked, for the check.
+inline std::string_view Lexer::bytesOf(const Lexeme& lexeme,
+                                       const char* call) const {
+  const std::size_t size = input_.size();
+  token::detail::require(
+      lexeme.offset <= size && lexeme.size <= size - lexeme.offset, call,
+      "a lexeme that lies within the text");
+  const std::size_t offset = std::min(lexeme.offset, size);
+  return {input_.data() + offset, std::min(lexeme.size, size - offset)};
+}
+
 inline std::string_view Lexer::TextOf(const Lexeme& lexeme) const {
-  return {input_.data() + lexeme.offset, lexeme.size};
+  return bytesOf(lexeme, "vor::lexer::Lexer::TextOf");
 }
 
 // A token of one byte is made apart, its literal as one character, of a
 // size the caller's compiler sees, so that it builds only what the caller
 // reads of it.
 inline token::Token Lexer::TokenOf(const Lexeme& lexeme) const {
-  const char* const bytes = input_.data() + lexeme.offset;
-  if (lexeme.size == 1) {
-    if (lexeme.kind == token::Kind::kEndOfFile) {
-      return {token::kEndOfFile, {}};  // a 0 byte inside the text
-    }
+  const std::string_view bytes = bytesOf(lexeme, "vor::lexer::Lexer::TokenOf");
+  if (lexeme.kind == token::Kind::kEndOfFile) {
+    return {token::kEndOfFile, {}};
+  }
+  token::detail::require(!bytes.empty(), "vor::lexer::Lexer::TokenOf",
+                         "a lexeme of at least one byte, but for an EOF");
+  if (bytes.size() == 1) {
     if (lexeme.kind == token::Kind::kIllegal) {
       return {token::kIllegal,
-              detail::characterOf(static_cast<unsigned char>(*bytes))};
+              detail::characterOf(static_cast<unsigned char>(bytes[0]))};
     }
-    return {token::TypeOf(lexeme.kind), std::string(1, *bytes)};
+    return {token::TypeOf(lexeme.kind), std::string(1, bytes[0])};
   }
-  if (lexeme.kind == token::Kind::kEndOfFile) {
-    return {token::kEndOfFile, {}};  // the end of the text
-  }
-  return {token::TypeOf(lexeme.kind), std::string(bytes, lexeme.size)};
+  return {token::TypeOf(lexeme.kind), std::string(bytes)};
 }
 
 inline token::Token Lexer::NextToken() { return TokenOf(NextLexeme()); }
 
+// The range's lexer, and the lexeme its walk stands on, in one block on the
+// heap that moving the range does not move.
+struct Lexemes::State {
+  Lexer lexer;
+  Lexeme current{.kind = token::Kind::kEndOfFile, .end = true};
+  bool started = false;
+
+  // Keeps the range's copy field by field, each loaded from where
+  // NextLexeme stored it, as the loop loads it anyway (docs/performance.md).
+  Lexeme advance() {
+    const Lexeme next = lexer.NextLexeme();
+    current.kind = next.kind;
+    current.end = next.end;
+    current.offset = next.offset;
+    current.size = next.size;
+    return next;
+  }
+};
+
+inline Lexemes::iterator& Lexemes::iterator::operator++() {
+  current_ = state_->advance();
+  return *this;
+}
+
+inline Lexemes::Lexemes(Lexer lexer)
+    : state_(std::make_unique<State>(State{.lexer = std::move(lexer)})) {}
+
+inline Lexemes::Lexemes(std::string text) : Lexemes(Lexer(std::move(text))) {}
+
+inline Lexemes::Lexemes(std::string_view text) : Lexemes(Lexer(text)) {}
+
+inline Lexemes::Lexemes(const char* text) : Lexemes(Lexer(text)) {}
+
+inline Lexemes::Lexemes(const Lexemes& other)
+    : state_(other.state_ ? std::make_unique<State>(*other.state_) : nullptr) {}
+
+inline Lexemes& Lexemes::operator=(const Lexemes& other) {
+  if (this != &other) {
+    *this = Lexemes(other);
+  }
+  return *this;
+}
+
+inline Lexemes::~Lexemes() = default;
+
+// A range moved from has no state, and is walked as the empty text.
+inline Lexemes::iterator Lexemes::begin() {
+  if (!state_) {
+    return {};
+  }
+  if (!state_->started) {
+    state_->started = true;
+    return {state_.get(), state_->advance()};
+  }
+  return {state_.get(), state_->current};
+}
+
+inline const Lexer& Lexemes::lexer() const {
+  static const Lexer kEmpty;
+  return state_ ? state_->lexer : kEmpty;
+}
+
+inline const std::string& Lexemes::input() const { return lexer().input(); }
+
+inline std::string_view Lexemes::TextOf(const Lexeme& lexeme) const {
+  return lexer().TextOf(lexeme);
+}
+
+inline token::Token Lexemes::TokenOf(const Lexeme& lexeme) const {
+  return lexer().TokenOf(lexeme);
+}
+
+inline std::string Lexemes::TakeInput() {
+  if (!state_) {
+    return {};
+  }
+  state_->started = false;
+  state_->current = Lexeme{.kind = token::Kind::kEndOfFile, .end = true};
+  return state_->lexer.TakeInput();
+}
+
+inline LineIndex::LineIndex(std::string_view text) : size_(text.size()) {
+  for (std::size_t at = text.find('\n'); at != std::string_view::npos;
+       at = text.find('\n', at + 1)) {
+    starts_.push_back(at + 1);
+  }
+}
+
+// The line is the last whose start is at or before the offset.
+inline Place LineIndex::PlaceOf(std::size_t offset) const {
+  token::detail::require(offset <= size_, "vor::lexer::LineIndex::PlaceOf",
+                         "offset <= the text's length");
+  const std::size_t at = std::min(offset, size_);
+  const auto after = std::upper_bound(starts_.begin(), starts_.end(), at);
+  const auto line = static_cast<std::size_t>(after - starts_.begin());
+  return {.line = line, .column = at - starts_[line - 1] + 1};
+}
+
+inline std::size_t LineIndex::LineStart(std::size_t line) const {
+  const bool exists = line >= 1 && line <= starts_.size();
+  token::detail::require(exists, "vor::lexer::LineIndex::LineStart",
+                         "1 <= line <= LineCount()");
+  return exists ? starts_[line - 1] : size_;
+}
+
 }  // namespace vor::lexer
+
+#endif  // C++20

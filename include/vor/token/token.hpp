@@ -17,6 +17,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,11 +26,48 @@
 
 #if defined(__cpp_exceptions)
 #include <stdexcept>
+#endif
+
+// VOR_ASSERTIONS, when 1, makes every REQUIRES of these headers that can be
+// checked cheaply a check: a call that breaks one writes "vor: " and the
+// call's name and what it requires to standard error, and ends the process
+// with std::abort, as a standard library's checked mode does. When 0, no
+// such call reads or writes outside what it is given either: each says
+// what it does instead. Unless it is defined before the first vor header,
+// it follows the standard library's own checks: 1 under libstdc++'s
+// _GLIBCXX_ASSERTIONS (which _GLIBCXX_DEBUG implies) or a libc++ hardening
+// mode other than none, 0 otherwise. Every translation unit of a program
+// must see the same value.
+#ifndef VOR_ASSERTIONS
+#if defined(_GLIBCXX_ASSERTIONS) ||          \
+    (defined(_LIBCPP_HARDENING_MODE) &&      \
+     defined(_LIBCPP_HARDENING_MODE_NONE) && \
+     _LIBCPP_HARDENING_MODE != _LIBCPP_HARDENING_MODE_NONE)
+#define VOR_ASSERTIONS 1
 #else
-#include <cstdlib>
+#define VOR_ASSERTIONS 0
+#endif
 #endif
 
 namespace vor::token {
+namespace detail {
+
+// Ends the process with the report of a broken REQUIRES.
+[[noreturn]] inline void requirementBroken(const char* call,
+                                           const char* requirement) {
+  std::fprintf(stderr, "vor: %s: REQUIRES %s\n", call, requirement);
+  std::abort();
+}
+
+// Checks `holds` where VOR_ASSERTIONS asks for it. Evaluated by the
+// compiler, a broken requirement is a compile error.
+constexpr void require(bool holds, const char* call, const char* requirement) {
+  if (VOR_ASSERTIONS && !holds) [[unlikely]] {
+    requirementBroken(call, requirement);
+  }
+}
+
+}  // namespace detail
 
 // A token's kind as a value, for a switch or an index into a table of
 // kKindCount entries. Each enumerator has the name of its TokenType
@@ -182,8 +221,14 @@ static_assert(detail::eachKindHasItsOwnType(kTypes),
               "every Kind needs a type string of its own in kTypes");
 
 // Returns the type string of `kind`: TypeOf(Kind::kFunction) is
-// "FUNCTION". REQUIRES: `kind` is one of Kind's enumerators.
-constexpr TokenType TypeOf(Kind kind) { return kTypes[detail::indexOf(kind)]; }
+// "FUNCTION". REQUIRES: `kind` is one of Kind's enumerators (checked); a
+// value that is none gives "ILLEGAL".
+constexpr TokenType TypeOf(Kind kind) {
+  const std::size_t index = detail::indexOf(kind);
+  detail::require(index < kKindCount, "vor::token::TypeOf",
+                  "a kind that is one of Kind's enumerators");
+  return kTypes[index < kKindCount ? index : 0];
+}
 
 // Returns the Kind whose type string is `type`, compared by its text, and
 // nothing for a string that names no kind: KindOf("FUNCTION") is
@@ -220,8 +265,13 @@ inline constexpr std::array<Keyword, 7> kKeywordList = {{
 // for an operator or a delimiter ("==", "("), and "" for kIdent, kInt,
 // kIllegal and kEndOfFile, whose text varies or is none: what a parser's
 // message names ("expected ')'"). REQUIRES: `kind` is one of Kind's
-// enumerators.
+// enumerators (checked); a value that is none gives "".
 constexpr std::string_view SpellingOf(Kind kind) {
+  if (detail::indexOf(kind) >= kKindCount) {
+    detail::require(false, "vor::token::SpellingOf",
+                    "a kind that is one of Kind's enumerators");
+    return {};
+  }
   for (const Keyword& keyword : kKeywordList) {
     if (keyword.kind == kind) {
       return keyword.text;
