@@ -13,6 +13,8 @@
 //           vor_range     a range-for over Lexemes, used alike (vor 3)
 //           vor_parse     a whole parse (bench/parser.hpp) over NextLexeme
 //                         (vor 2.1 and later)
+//           vor_places    the line and column of every lexeme through a
+//                         LineIndex, the lexemes found beforehand (3.1)
 //           one_table, re2c   the peers of bench/peers/, by NextToken
 //   CORPUS  program, operators, hostile (bench/corpus.hpp), 16 MiB each;
 //           the parse reads a program of 20 MiB
@@ -194,6 +196,30 @@ void range(benchmark::State& state, const Corpus& corpus, bool byLine) {
 }
 #endif
 
+#if VOR_BENCH_API >= 31
+// The place of every lexeme of the text through a LineIndex: the index
+// made, then each offset's line and column, used as a message would use
+// them. The lexemes are found before the timing starts, so this times the
+// places alone, to set against the lexing (vor_lexemes) of the same text.
+void places(benchmark::State& state, const Corpus& corpus, bool /*byLine*/) {
+  std::vector<std::size_t> offsets;
+  vor::lexer::Lexer lexer(corpus.text);
+  for (vor::lexer::Lexeme l = lexer.NextLexeme(); !l.end;
+       l = lexer.NextLexeme()) {
+    offsets.push_back(l.offset);
+  }
+  std::uint64_t sum = 0;
+  for (auto _ : state) {
+    const vor::lexer::LineIndex lines(corpus.text);
+    for (const std::size_t offset : offsets) {
+      const vor::lexer::Place place = lines.PlaceOf(offset);
+      sum += place.line + place.column;
+    }
+  }
+  report(state, corpus, sum);
+}
+#endif
+
 #if VOR_BENCH_API >= 21
 void parse(benchmark::State& state, const Corpus& corpus, bool /*byLine*/) {
   std::uint64_t sum = 0;
@@ -233,6 +259,9 @@ int run(int argc, char** argv) {
 #if VOR_BENCH_API >= 30
     {"vor_lexemes", lexemes},
     {"vor_range", range},
+#endif
+#if VOR_BENCH_API >= 31
+    {"vor_places", places, false, true},
 #endif
 #if VOR_BENCH_API >= 21
     {"vor_parse", parse, false, true, kParseBytes},

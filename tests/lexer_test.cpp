@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/support/allocation_counter.hpp"
+#include "tests/support/random.hpp"
 #include "tests/support/reference.hpp"
 #include "vor/token/ostream.hpp"
 #include "vor/token/token.hpp"
@@ -879,6 +880,47 @@ TEST_P(Places, AreTheLineIndexsToo) {
         << offset;
   }
   EXPECT_EQ(lines.size(), GetParam().text.size());
+}
+
+// The index finds a line among those that meet an offset's block of bytes,
+// so its places are checked over texts of many blocks: lines that end just
+// before, at and after a block's edge, many lines in one block, lines
+// longer than a block, empty lines, and a text ending with and without a
+// line feed.
+TEST(LineIndex, AgreesWithPlaceOfAcrossBlocksOfEveryShape) {
+  std::vector<std::string> texts = {
+      std::string(255, 'a') + "\n", std::string(256, 'a') + "\n" + "b",
+      std::string(257, 'a') + "\n\n", std::string(1000, '\n'),
+      std::string(3000, 'x')};
+  testing_support::Random random;
+  for (int i = 0; i < 20; ++i) {
+    std::string text;
+    while (text.size() < 5000) {
+      const std::uint32_t shape = random.below(4);
+      const std::uint32_t length = shape == 0   ? 0
+                                   : shape == 1 ? random.below(8)
+                                   : shape == 2 ? random.below(300)
+                                                : 250 + random.below(12);
+      text += std::string(length, 'w') + "\n";
+    }
+    if (random.chance(50)) {
+      text.pop_back();
+    }
+    texts.push_back(std::move(text));
+  }
+  for (const std::string& text : texts) {
+    const lexer::LineIndex lines(text);
+    std::size_t differences = 0;
+    for (std::size_t offset = 0; offset <= text.size(); ++offset) {
+      if (lines.PlaceOf(offset) != lexer::PlaceOf(text, offset)) {
+        ADD_FAILURE() << "offset " << offset << " of " << text.size();
+        if (++differences == 5) {
+          break;
+        }
+      }
+    }
+    EXPECT_EQ(lines.LineCount(), lexer::PlaceOf(text, text.size()).line);
+  }
 }
 
 TEST(LineIndex, CountsTheLinesAndWhereEachStarts) {

@@ -287,9 +287,10 @@ constexpr Place PlaceOf(std::string_view text, std::size_t offset) {
 }
 
 // The starts of the lines of one text, found once, so that the place of
-// any offset is a binary search: what a parser that reports places wants
-// for every lexeme. It keeps no view of the text, only where its lines
-// start and its length.
+// any offset is a binary search, over the lines that meet the offset's
+// block of 256 bytes: what a parser that reports places wants for every
+// lexeme. Made in one pass over the text, it holds one number per line and
+// one per 256 bytes, and no view of the text.
 class LineIndex {
  public:
   // The index of the empty text: one line.
@@ -314,7 +315,13 @@ class LineIndex {
   [[nodiscard]] std::size_t size() const { return size_; }
 
  private:
+  static constexpr std::size_t kBlockBytes = 256;
+
+  // Where each line starts.
   std::vector<std::size_t> starts_ = {0};
+  // For each block of kBlockBytes bytes, and one past the last, the index
+  // in starts_ of the line that holds the block's first byte.
+  std::vector<std::size_t> blockLines_ = {0, 0};
   std::size_t size_ = 0;
 };
 

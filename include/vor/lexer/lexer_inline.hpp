@@ -455,14 +455,32 @@ inline LineIndex::LineIndex(std::string_view text) : size_(text.size()) {
        at = text.find('\n', at + 1)) {
     starts_.push_back(at + 1);
   }
+  const std::size_t blocks = size_ / kBlockBytes + 2;
+  blockLines_.clear();
+  blockLines_.reserve(blocks);
+  std::size_t line = 0;
+  for (std::size_t block = 0; block < blocks; ++block) {
+    while (line + 1 < starts_.size() &&
+           starts_[line + 1] <= block * kBlockBytes) {
+      ++line;
+    }
+    blockLines_.push_back(line);
+  }
 }
 
-// The line is the last whose start is at or before the offset.
+// The line is the last whose start is at or before the offset: one of the
+// lines from the one that holds the block's first byte to the one that
+// holds the next block's.
 inline Place LineIndex::PlaceOf(std::size_t offset) const {
   token::detail::require(offset <= size_, "vor::lexer::LineIndex::PlaceOf",
                          "offset <= the text's length");
   const std::size_t at = std::min(offset, size_);
-  const auto after = std::upper_bound(starts_.begin(), starts_.end(), at);
+  const std::size_t block = at / kBlockBytes;
+  const auto first =
+      starts_.begin() + static_cast<std::ptrdiff_t>(blockLines_[block] + 1);
+  const auto last =
+      starts_.begin() + static_cast<std::ptrdiff_t>(blockLines_[block + 1] + 1);
+  const auto after = std::upper_bound(first, last, at);
   const auto line = static_cast<std::size_t>(after - starts_.begin());
   return {.line = line, .column = at - starts_[line - 1] + 1};
 }
