@@ -165,6 +165,10 @@ class Lexer {
   void becomeEmpty();
   [[nodiscard]] std::string_view bytesOf(const Lexeme& lexeme,
                                          const char* call) const;
+  // The lexeme returned last, read again: what a second Lexemes::begin()
+  // stands on.
+  [[nodiscard]] Lexeme lastLexeme();
+  friend class Lexemes;
 
   std::string input_;
   // The index of the current byte, or the text's length once every byte
@@ -220,7 +224,7 @@ class Lexemes {
     friend class Lexemes;
     iterator(State* state, Lexeme current) : state_(state), current_(current) {}
     State* state_ = nullptr;
-    // The lexeme it stands on, a copy of the range's, kept here so that a
+    // The lexeme it stands on, kept here, not in the range, so that a
     // range-for holds it as a local of its loop (docs/performance.md).
     Lexeme current_{.kind = token::Kind::kEndOfFile, .end = true};
   };

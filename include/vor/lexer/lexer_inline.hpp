@@ -369,28 +369,27 @@ inline token::Token Lexer::TokenOf(const Lexeme& lexeme) const {
 
 inline token::Token Lexer::NextToken() { return TokenOf(NextLexeme()); }
 
-// The range's lexer, and the lexeme its walk stands on, in one block on the
+// The range's lexer, and whether its walk has begun, in one block on the
 // heap that moving the range does not move.
 struct Lexemes::State {
   Lexer lexer;
-  Lexeme current{.kind = token::Kind::kEndOfFile, .end = true};
   bool started = false;
-
-  // Keeps the range's copy field by field, each loaded from where
-  // NextLexeme stored it, as the loop loads it anyway (docs/performance.md).
-  Lexeme advance() {
-    const Lexeme next = lexer.NextLexeme();
-    current.kind = next.kind;
-    current.end = next.end;
-    current.offset = next.offset;
-    current.size = next.size;
-    return next;
-  }
 };
 
 inline Lexemes::iterator& Lexemes::iterator::operator++() {
-  current_ = state_->advance();
+  current_ = state_->lexer.NextLexeme();
   return *this;
+}
+
+// The lexeme returned last starts at TokenOffset(), where no white space
+// is, so the lexer set back there reads it again, and is then put back
+// where it stood.
+inline Lexeme Lexer::lastLexeme() {
+  const std::size_t after = cursor_;
+  cursor_ = tokenOffset_;
+  const Lexeme last = NextLexeme();
+  cursor_ = after;
+  return last;
 }
 
 inline Lexemes::Lexemes(Lexer lexer)
@@ -421,9 +420,9 @@ inline Lexemes::iterator Lexemes::begin() {
   }
   if (!state_->started) {
     state_->started = true;
-    return {state_.get(), state_->advance()};
+    return {state_.get(), state_->lexer.NextLexeme()};
   }
-  return {state_.get(), state_->current};
+  return {state_.get(), state_->lexer.lastLexeme()};
 }
 
 inline const Lexer& Lexemes::lexer() const {
@@ -446,7 +445,6 @@ inline std::string Lexemes::TakeInput() {
     return {};
   }
   state_->started = false;
-  state_->current = Lexeme{.kind = token::Kind::kEndOfFile, .end = true};
   return state_->lexer.TakeInput();
 }
 
