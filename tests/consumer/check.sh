@@ -45,6 +45,11 @@ fail() {
   exit 1
 }
 
+# The version the headers say they are, as the build takes it.
+version_part() { sed -n "s/^#define VOR_VERSION_$1 \([0-9]*\)$/\1/p" "$source/include/vor/version.hpp"; }
+version=$(version_part MAJOR).$(version_part MINOR).$(version_part PATCH)
+major=$(version_part MAJOR)
+
 strict=(-Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow
   -Wold-style-cast -Wcast-qual -Wnon-virtual-dtor -Werror)
 compilers=(g++ clang++)
@@ -250,10 +255,10 @@ expect_package_refused() {
   rm -rf "$project"
   echo "find_package: $what is refused, and says so"
 }
-expect_package_refused "version 2.1" "version: 3.0.0" "2.1 CONFIG REQUIRED"
+expect_package_refused "version 2.1" "version: $version" "2.1 CONFIG REQUIRED"
 expect_package_refused "an unknown component" \
   "vor has no component parser; its components are token, lexer" \
-  "3 CONFIG REQUIRED COMPONENTS lexer parser"
+  "$major CONFIG REQUIRED COMPONENTS lexer parser"
 
 step "pkg-config"
 export PKG_CONFIG_PATH=$prefix/share/pkgconfig
@@ -261,7 +266,7 @@ export PKG_CONFIG_PATH=$prefix/share/pkgconfig
 # prefix, that of the package included.
 [[ $(realpath "$(pkg-config --variable=prefix vor)") == "$(realpath "$prefix")" ]] ||
   fail "vor.pc names the prefix $(pkg-config --variable=prefix vor)"
-[[ $(pkg-config --modversion vor) == 3.0.0 ]] || fail "vor.pc's version is $(pkg-config --modversion vor)"
+[[ $(pkg-config --modversion vor) == "$version" ]] || fail "vor.pc's version is $(pkg-config --modversion vor)"
 [[ -z $(pkg-config --libs vor) ]] || fail "vor.pc names libraries: $(pkg-config --libs vor)"
 cmake -S "$consumer" -B "$work/pkg-config" -DVOR_FROM=pkg-config >/dev/null
 cmake --build "$work/pkg-config" -j "$jobs" >/dev/null
@@ -317,7 +322,7 @@ cmake -S "$unversioned" -B "$unversioned/build" >/dev/null
   fail "the parent's project versions became $(cat "$unversioned/build/versions")"
 package_version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' \
   "$unversioned/build/CPackConfig.cmake")
-[[ $package_version != 3.* ]] || fail "the parent's package version became $package_version"
+[[ $package_version != "$version" ]] || fail "the parent's package version became $package_version"
 echo "add_subdirectory: a parent without a version keeps none (CPack's is $package_version)"
 
 step "-DVOR_BUILD_PROGRAM=OFF: no program installed or packaged, though the tests build it"

@@ -28,6 +28,8 @@
 #include <stdexcept>
 #endif
 
+#include "vor/version.hpp"  // IWYU pragma: export
+
 // VOR_ASSERTIONS, when 1, makes every REQUIRES of these headers that can be
 // checked cheaply a check: a call that breaks one writes "vor: " and the
 // call's name and what it requires to standard error, and ends the process
