@@ -28,6 +28,8 @@ foreach(line IN LISTS lines)
     set(in_entry TRUE)
   elseif(NOT in_entry OR line MATCHES "^## ")
     # the title and the text before the first release, or an unreleased part
+  elseif(line MATCHES "^\\[[^]]+\\]: ")
+    # a release's link reference, at the foot: its commit
   elseif(line MATCHES "^### (.*)")
     string(APPEND out "  ${CMAKE_MATCH_1}:\n")
   elseif(line MATCHES "^- (.*)")
