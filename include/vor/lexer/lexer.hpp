@@ -163,8 +163,10 @@ class Lexer {
   Lexeme readInt();
   Lexeme readEndOfFile();
   void becomeEmpty();
-  [[nodiscard]] std::string_view bytesOf(const Lexeme& lexeme,
-                                         const char* call) const;
+  [[nodiscard]] bool fits(const Lexeme& lexeme) const;
+  [[nodiscard]] std::string_view bytesWithin(const Lexeme& lexeme,
+                                             const char* call) const;
+  [[nodiscard]] token::Token tokenWithin(const Lexeme& lexeme) const;
   // The lexeme returned last, read again: what a second Lexemes::begin()
   // stands on.
   [[nodiscard]] Lexeme lastLexeme();

@@ -331,38 +331,68 @@ inline Lexeme Lexer::NextLexeme() {
   return oneByte(Kind::kIllegal);  // a byte that begins no token
 }
 
-// The bytes of `lexeme` clamped to the text, so that no lexeme, however
-// made, reads outside it; `call` names the function asked, for the check.
-inline std::string_view Lexer::bytesOf(const Lexeme& lexeme,
-                                       const char* call) const {
-  const std::size_t size = input_.size();
-  token::detail::require(
-      lexeme.offset <= size && lexeme.size <= size - lexeme.offset, call,
-      "a lexeme that lies within the text");
-  const std::size_t offset = std::min(lexeme.offset, size);
-  return {input_.data() + offset, std::min(lexeme.size, size - offset)};
+// True when `lexeme` lies within the text, as every lexeme this lexer made
+// from it does.
+inline bool Lexer::fits(const Lexeme& lexeme) const {
+  return lexeme.offset <= input_.size() &&
+         lexeme.size <= input_.size() - lexeme.offset;
+}
+
+// The bytes of a lexeme that does not fit, clamped to the text, so that no
+// lexeme, however made, reads outside it; `call` names the function asked,
+// for the check.
+inline std::string_view Lexer::bytesWithin(const Lexeme& lexeme,
+                                           const char* call) const {
+  token::detail::require(false, call, "a lexeme that lies within the text");
+  const std::size_t offset = std::min(lexeme.offset, input_.size());
+  return {input_.data() + offset,
+          std::min(lexeme.size, input_.size() - offset)};
 }
 
 inline std::string_view Lexer::TextOf(const Lexeme& lexeme) const {
-  return bytesOf(lexeme, "vor::lexer::Lexer::TextOf");
+  if (!fits(lexeme)) [[unlikely]] {
+    return bytesWithin(lexeme, "vor::lexer::Lexer::TextOf");
+  }
+  return {input_.data() + lexeme.offset, lexeme.size};
 }
 
 // A token of one byte is made apart, its literal as one character, of a
 // size the caller's compiler sees, so that it builds only what the caller
 // reads of it.
 inline token::Token Lexer::TokenOf(const Lexeme& lexeme) const {
-  const std::string_view bytes = bytesOf(lexeme, "vor::lexer::Lexer::TokenOf");
+  if (!fits(lexeme)) [[unlikely]] {
+    return tokenWithin(lexeme);
+  }
+  const char* const bytes = input_.data() + lexeme.offset;
+  if (lexeme.size == 1) {
+    if (lexeme.kind == token::Kind::kEndOfFile) {
+      return {token::kEndOfFile, {}};  // a 0 byte inside the text
+    }
+    if (lexeme.kind == token::Kind::kIllegal) {
+      return {token::kIllegal,
+              detail::characterOf(static_cast<unsigned char>(*bytes))};
+    }
+    return {token::TypeOf(lexeme.kind), std::string(1, *bytes)};
+  }
+  if (lexeme.kind == token::Kind::kEndOfFile) {
+    return {token::kEndOfFile, {}};  // the end of the text
+  }
+  token::detail::require(lexeme.size != 0, "vor::lexer::Lexer::TokenOf",
+                         "a lexeme of at least one byte, but for an EOF");
+  return {token::TypeOf(lexeme.kind), std::string(bytes, lexeme.size)};
+}
+
+// The token of a lexeme that does not fit: of the bytes that lie within
+// the text.
+inline token::Token Lexer::tokenWithin(const Lexeme& lexeme) const {
+  const std::string_view bytes =
+      bytesWithin(lexeme, "vor::lexer::Lexer::TokenOf");
   if (lexeme.kind == token::Kind::kEndOfFile) {
     return {token::kEndOfFile, {}};
   }
-  token::detail::require(!bytes.empty(), "vor::lexer::Lexer::TokenOf",
-                         "a lexeme of at least one byte, but for an EOF");
-  if (bytes.size() == 1) {
-    if (lexeme.kind == token::Kind::kIllegal) {
-      return {token::kIllegal,
-              detail::characterOf(static_cast<unsigned char>(bytes[0]))};
-    }
-    return {token::TypeOf(lexeme.kind), std::string(1, bytes[0])};
+  if (lexeme.kind == token::Kind::kIllegal && !bytes.empty()) {
+    return {token::kIllegal,
+            detail::characterOf(static_cast<unsigned char>(bytes[0]))};
   }
   return {token::TypeOf(lexeme.kind), std::string(bytes)};
 }
