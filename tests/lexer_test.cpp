@@ -55,8 +55,10 @@ struct LexCase {
   std::vector<Token> tokens;
 };
 
+// Escaped, so that a test's name holds no control byte for a terminal or
+// a log to act on.
 void PrintTo(const LexCase& c, std::ostream* os) {
-  *os << '"' << c.text << '"';
+  *os << '"' << reference::Escaped(c.text) << '"';
 }
 
 class LexerTable : public testing::TestWithParam<LexCase> {};
