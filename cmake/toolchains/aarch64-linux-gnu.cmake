@@ -4,6 +4,6 @@
 # runtime under /usr/aarch64-linux-gnu:
 #
 #   cmake -S . -B build-aarch64 --toolchain cmake/toolchains/aarch64-linux-gnu.cmake
-#   cmake --build build-aarch64 -j && ctest --test-dir build-aarch64
+#   cmake --build build-aarch64 -j"$(nproc)" && ctest --test-dir build-aarch64
 include(${CMAKE_CURRENT_LIST_DIR}/cross.cmake)
 vor_cross_target(aarch64)

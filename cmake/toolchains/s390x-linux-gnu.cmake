@@ -4,6 +4,6 @@
 # runtime under /usr/s390x-linux-gnu:
 #
 #   cmake -S . -B build-s390x --toolchain cmake/toolchains/s390x-linux-gnu.cmake
-#   cmake --build build-s390x -j && ctest --test-dir build-s390x
+#   cmake --build build-s390x -j"$(nproc)" && ctest --test-dir build-s390x
 include(${CMAKE_CURRENT_LIST_DIR}/cross.cmake)
 vor_cross_target(s390x)
