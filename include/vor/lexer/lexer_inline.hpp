@@ -340,9 +340,9 @@ inline bool Lexer::fits(const Lexeme& lexeme) const {
 
 // The bytes of a lexeme that does not fit, clamped to the text, so that no
 // lexeme, however made, reads outside it; `call` names the function asked,
-// for the check.
-inline std::string_view Lexer::bytesWithin(const Lexeme& lexeme,
-                                           const char* call) const {
+// for the check. Kept out of the callers' loops (docs/performance.md).
+[[gnu::cold, gnu::noinline]] inline std::string_view Lexer::bytesWithin(
+    const Lexeme& lexeme, const char* call) const {
   token::detail::require(false, call, "a lexeme that lies within the text");
   const std::size_t offset = std::min(lexeme.offset, input_.size());
   return {input_.data() + offset,
@@ -383,8 +383,9 @@ inline token::Token Lexer::TokenOf(const Lexeme& lexeme) const {
 }
 
 // The token of a lexeme that does not fit: of the bytes that lie within
-// the text.
-inline token::Token Lexer::tokenWithin(const Lexeme& lexeme) const {
+// the text. Kept out of the callers' loops (docs/performance.md).
+[[gnu::cold, gnu::noinline]] inline token::Token Lexer::tokenWithin(
+    const Lexeme& lexeme) const {
   const std::string_view bytes =
       bytesWithin(lexeme, "vor::lexer::Lexer::TokenOf");
   if (lexeme.kind == token::Kind::kEndOfFile) {
