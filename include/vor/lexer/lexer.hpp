@@ -28,6 +28,9 @@
 #include "vor/token/token.hpp"
 
 namespace vor::lexer {
+namespace detail {
+struct Span;
+}  // namespace detail
 
 // One token as a parser holds it: its kind, where it is, how long it is,
 // and whether it is the end of the text. It makes no string and owns
@@ -164,9 +167,9 @@ class Lexer {
   Lexeme readEndOfFile();
   void becomeEmpty();
   [[nodiscard]] bool fits(const Lexeme& lexeme) const;
-  [[nodiscard]] std::string_view bytesWithin(const Lexeme& lexeme,
-                                             const char* call) const;
-  [[nodiscard]] token::Token tokenWithin(const Lexeme& lexeme) const;
+  [[nodiscard]] detail::Span spanWithin(const Lexeme& lexeme,
+                                        const char* call) const;
+  [[nodiscard]] token::Token tokenOf(const Lexeme& lexeme) const;
   // The lexeme returned last, read again: what a second Lexemes::begin()
   // stands on.
   [[nodiscard]] Lexeme lastLexeme();
@@ -257,6 +260,8 @@ class Lexemes {
   [[nodiscard]] const Lexer& lexer() const;
 
   std::unique_ptr<State> state_;
+  // What a range moved from answers with: a lexer over the empty text.
+  Lexer empty_;
 };
 
 // A place in a text, as an error message gives it: both counted from 1.

@@ -156,6 +156,13 @@ inline void keepOnTheHeap(std::string& text) {
   }
 }
 
+// A place and a length in a text, two words that a call returns in
+// registers.
+struct Span {
+  std::size_t offset;
+  std::size_t size;
+};
+
 }  // namespace detail
 
 inline Lexer::Lexer(std::string text) : input_(std::move(text)) {
@@ -341,28 +348,36 @@ inline bool Lexer::fits(const Lexeme& lexeme) const {
 // The bytes of a lexeme that does not fit, clamped to the text, so that no
 // lexeme, however made, reads outside it; `call` names the function asked,
 // for the check. Kept out of the callers' loops (docs/performance.md).
-[[gnu::cold, gnu::noinline]] inline std::string_view Lexer::bytesWithin(
+[[gnu::cold, gnu::noinline]] inline detail::Span Lexer::spanWithin(
     const Lexeme& lexeme, const char* call) const {
   token::detail::require(false, call, "a lexeme that lies within the text");
   const std::size_t offset = std::min(lexeme.offset, input_.size());
-  return {input_.data() + offset,
-          std::min(lexeme.size, input_.size() - offset)};
+  return {.offset = offset,
+          .size = std::min(lexeme.size, input_.size() - offset)};
 }
 
 inline std::string_view Lexer::TextOf(const Lexeme& lexeme) const {
-  if (!fits(lexeme)) [[unlikely]] {
-    return bytesWithin(lexeme, "vor::lexer::Lexer::TextOf");
-  }
-  return {input_.data() + lexeme.offset, lexeme.size};
+  const detail::Span span =
+      fits(lexeme) ? detail::Span{.offset = lexeme.offset, .size = lexeme.size}
+                   : spanWithin(lexeme, "vor::lexer::Lexer::TextOf");
+  return {input_.data() + span.offset, span.size};
 }
 
-// A token of one byte is made apart, its literal as one character, of a
-// size the caller's compiler sees, so that it builds only what the caller
-// reads of it.
 inline token::Token Lexer::TokenOf(const Lexeme& lexeme) const {
   if (!fits(lexeme)) [[unlikely]] {
-    return tokenWithin(lexeme);
+    const detail::Span span = spanWithin(lexeme, "vor::lexer::Lexer::TokenOf");
+    return tokenOf({.kind = lexeme.kind,
+                    .end = lexeme.end,
+                    .offset = span.offset,
+                    .size = span.size});
   }
+  return tokenOf(lexeme);
+}
+
+// The token of a lexeme that fits. A token of one byte is made apart, its
+// literal as one character, of a size the caller's compiler sees, so that
+// it builds only what the caller reads of it.
+inline token::Token Lexer::tokenOf(const Lexeme& lexeme) const {
   const char* const bytes = input_.data() + lexeme.offset;
   if (lexeme.size == 1) {
     if (lexeme.kind == token::Kind::kEndOfFile) {
@@ -382,23 +397,9 @@ inline token::Token Lexer::TokenOf(const Lexeme& lexeme) const {
   return {token::TypeOf(lexeme.kind), std::string(bytes, lexeme.size)};
 }
 
-// The token of a lexeme that does not fit: of the bytes that lie within
-// the text. Kept out of the callers' loops (docs/performance.md).
-[[gnu::cold, gnu::noinline]] inline token::Token Lexer::tokenWithin(
-    const Lexeme& lexeme) const {
-  const std::string_view bytes =
-      bytesWithin(lexeme, "vor::lexer::Lexer::TokenOf");
-  if (lexeme.kind == token::Kind::kEndOfFile) {
-    return {token::kEndOfFile, {}};
-  }
-  if (lexeme.kind == token::Kind::kIllegal && !bytes.empty()) {
-    return {token::kIllegal,
-            detail::characterOf(static_cast<unsigned char>(bytes[0]))};
-  }
-  return {token::TypeOf(lexeme.kind), std::string(bytes)};
-}
-
-inline token::Token Lexer::NextToken() { return TokenOf(NextLexeme()); }
+// A lexeme fresh from NextLexeme fits the text, so its token needs no test
+// of it (docs/performance.md).
+inline token::Token Lexer::NextToken() { return tokenOf(NextLexeme()); }
 
 // The range's lexer, and whether its walk has begun, in one block on the
 // heap that moving the range does not move.
@@ -457,8 +458,7 @@ inline Lexemes::iterator Lexemes::begin() {
 }
 
 inline const Lexer& Lexemes::lexer() const {
-  static const Lexer kEmpty;
-  return state_ ? state_->lexer : kEmpty;
+  return state_ ? state_->lexer : empty_;
 }
 
 inline const std::string& Lexemes::input() const { return lexer().input(); }
