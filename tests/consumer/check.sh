@@ -19,7 +19,7 @@
 #     by this folder's project against an install prefix with find_package
 #     (components, and the refusal of another major version or an unknown
 #     component), with pkg-config (through CMake, and by the one-line
-#     compiler command of the README), with add_subdirectory of the source
+#     compiler command of docs/library.md), with add_subdirectory of the source
 #     tree, and against the files of the libvor-dev package, each time in a
 #     project with its own token/token.hpp and its own targets named token
 #     and lexer;
