@@ -203,8 +203,9 @@ Lexer New(std::string text);
 // iterators, and the views TextOf gives, survive moving the range, in a
 // growing std::vector of ranges too: they go on with the range moved to.
 // An iterator may be used as long as that range is neither destroyed nor
-// assigned to. A range moved from, or emptied by TakeInput, is one over
-// the empty text.
+// assigned to. A copy of a range has a lexer of its own, where the
+// original's stands, and walks on by itself. A range moved from, or
+// emptied by TakeInput, is one over the empty text.
 class Lexemes {
   struct State;
 

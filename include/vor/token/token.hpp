@@ -61,8 +61,8 @@ namespace detail {
   std::abort();
 }
 
-// Checks `holds` where VOR_ASSERTIONS asks for it. Evaluated by the
-// compiler, a broken requirement is a compile error.
+// Checks `holds` where VOR_ASSERTIONS asks for it. In a constant
+// expression, a requirement checked and broken is a compile error.
 constexpr void require(bool holds, const char* call, const char* requirement) {
   if (VOR_ASSERTIONS && !holds) [[unlikely]] {
     requirementBroken(call, requirement);
