@@ -18,20 +18,17 @@ char* put(char* at, std::string_view bytes) {
   return at + bytes.size();
 }
 
-// A token's literal is its bytes of the line, but that an ILLEGAL byte
-// from 128 up is written as the character of that code point, in UTF-8,
-// and that EOF has none.
+// A token's literal is its bytes of the line, but for an ILLEGAL byte,
+// whose literal is that byte as a character, and EOF, which has none.
 char* putLiteral(char* at, const lexer::Lexer& lexer,
                  const lexer::Lexeme& lexeme) {
   if (lexeme.kind == token::Kind::kEndOfFile) {
     return at;
   }
   const std::string_view text = lexer.TextOf(lexeme);
-  const auto byte = static_cast<unsigned char>(text[0]);
-  if (lexeme.kind == token::Kind::kIllegal && byte >= 0x80) {
-    *at++ = static_cast<char>(0xC0 | (byte >> 6));
-    *at++ = static_cast<char>(0x80 | (byte & 0x3F));
-    return at;
+  if (lexeme.kind == token::Kind::kIllegal) {
+    return at +
+           token::detail::putCharacter(static_cast<unsigned char>(text[0]), at);
   }
   return put(at, text);
 }
@@ -40,11 +37,12 @@ char* putLiteral(char* at, const lexer::Lexer& lexer,
 
 std::size_t FormatTokenLine(const lexer::Lexer& lexer,
                             const lexer::Lexeme& lexeme, char* line) {
-  char* at = put(line, kTokenLineOpen);
+  char* at = put(line, token::detail::kTokenOpen);
   at = put(at, token::TypeOf(lexeme.kind));
-  at = put(at, kTokenLineMiddle);
+  at = put(at, token::detail::kTokenMiddle);
   at = putLiteral(at, lexer, lexeme);
-  at = put(at, kTokenLineClose);
+  at = put(at, token::detail::kTokenClose);
+  *at++ = '\n';
   return static_cast<std::size_t>(at - line);
 }
 

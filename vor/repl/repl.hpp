@@ -15,12 +15,6 @@ namespace vor::repl {
 
 inline constexpr std::string_view kPrompt = "=> ";
 
-// A token line is {Type:T Literal:L} and a line feed, with the bytes of both
-// strings exactly as they are.
-inline constexpr std::string_view kTokenLineOpen = "{Type:";
-inline constexpr std::string_view kTokenLineMiddle = " Literal:";
-inline constexpr std::string_view kTokenLineClose = "}\n";
-
 constexpr std::size_t longestTokenType() {
   std::size_t longest = 0;
   for (const token::TokenType type : token::kTypes) {
@@ -35,15 +29,15 @@ constexpr std::size_t longestTokenType() {
 // is longer than the longest line, which holds two bytes at least.
 static_assert(kMaxLineBytes >= 2);
 inline constexpr std::size_t kLongestTokenLineBytes =
-    kTokenLineOpen.size() + longestTokenType() + kTokenLineMiddle.size() +
-    kMaxLineBytes + kTokenLineClose.size();
+    token::detail::kTokenOpen.size() + longestTokenType() +
+    token::detail::kTokenMiddle.size() + kMaxLineBytes +
+    token::detail::kTokenClose.size() + 1;
 
 // Writes the token line of `lexeme`, which `lexer` made from its current
-// text, to `line`: its kind's type and its literal, which is the lexeme's
-// bytes, but for an ILLEGAL byte from 128 up (that byte as a code point in
-// UTF-8, two bytes) and EOF (none). `line` must have room for the line:
-// kLongestTokenLineBytes holds any that a line of the reader makes.
-// Returns the number of bytes written.
+// text, to `line`: the token as operator<< writes it (its kind's type and
+// its literal, as TokenOf gives them) and a line feed. `line` must have room
+// for the line: kLongestTokenLineBytes holds any that a line of the reader
+// makes. Returns the number of bytes written.
 std::size_t FormatTokenLine(const lexer::Lexer& lexer,
                             const lexer::Lexeme& lexeme, char* line);
 

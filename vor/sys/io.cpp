@@ -72,12 +72,15 @@ Transfer ReadSome(const SystemCalls& calls, int fd, std::span<char> buffer) {
   }
 }
 
-int WriteAll(const SystemCalls& calls, int fd, std::string_view bytes) {
+int detail::FinishWrite(const SystemCalls& calls, int fd,
+                        std::string_view bytes, ssize_t count) {
   Waits waits{.fd = fd, .events = POLLOUT};
-  while (!bytes.empty()) {
-    const ssize_t count = calls.write(fd, bytes.data(), bytes.size());
+  for (;; count = calls.write(fd, bytes.data(), bytes.size())) {
     if (count > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(count));
+      if (bytes.empty()) {
+        return 0;
+      }
       waits.callsAfterHangUp = 0;  // bytes moved
       continue;
     }
@@ -88,7 +91,6 @@ int WriteAll(const SystemCalls& calls, int fd, std::string_view bytes) {
       return failed;
     }
   }
-  return 0;
 }
 
 bool InputIsOutput(const SystemCalls& calls, int input, int output) {

@@ -63,11 +63,31 @@ inline constexpr int kCallsAfterHangUp = 16;
 // is waited for, not treated as failing.
 Transfer ReadSome(const SystemCalls& calls, int fd, std::span<char> buffer);
 
+namespace detail {
+// The rest of WriteAll after a first write call that returned `count`, not
+// all of `bytes` (with errno as that call left it, when it failed).
+int FinishWrite(const SystemCalls& calls, int fd, std::string_view bytes,
+                ssize_t count);
+}  // namespace detail
+
 // Writes all of `bytes`, continuing partial writes, retrying interrupted
 // ones and waiting on a non-blocking descriptor. Returns 0, or the errno of
 // the first failure (EPIPE included: the caller decides what it means).
 // Makes no call for no bytes.
-int WriteAll(const SystemCalls& calls, int fd, std::string_view bytes);
+//
+// The first call is made inline: almost every write is taken whole by it,
+// and the call then returns straight into the caller, which a whole run,
+// one write per token line, measures (docs/performance.md).
+inline int WriteAll(const SystemCalls& calls, int fd, std::string_view bytes) {
+  if (bytes.empty()) {
+    return 0;
+  }
+  const ssize_t count = calls.write(fd, bytes.data(), bytes.size());
+  if (count == static_cast<ssize_t>(bytes.size())) [[likely]] {
+    return 0;
+  }
+  return detail::FinishWrite(calls, fd, bytes, count);
+}
 
 // True when `input` and `output` are the same regular file. The program
 // writes before it reads and makes more output than it reads, so wherever

@@ -135,16 +135,15 @@ constexpr token::Kind kindOfWord(std::string_view word) {
       .kind;
 }
 
-// The one-character string of `byte` taken as a code point and written in
-// UTF-8: one byte below 128, two bytes (U+0080 to U+00FF) from 128 up.
+// The literal of the ILLEGAL token of `byte`, as a string, made in a
+// branch for each of its two sizes, which the caller's compiler then sees
+// (docs/performance.md).
 inline std::string characterOf(unsigned char byte) {
-  if (byte < 0x80) {
-    const char ascii = static_cast<char>(byte);
-    return {&ascii, 1};
+  std::array<char, 2> utf8{};
+  if (token::detail::putCharacter(byte, utf8.data()) == 1) {
+    return {utf8.data(), 1};
   }
-  const std::array<char, 2> utf8 = {static_cast<char>(0xC0 | (byte >> 6)),
-                                    static_cast<char>(0x80 | (byte & 0x3F))};
-  return {utf8.data(), utf8.size()};
+  return {utf8.data(), 2};
 }
 
 // Storage of its own on the heap for `text`: a string short enough to live

@@ -22,7 +22,8 @@ namespace vor::token {
 // Writes `tok` as {Type:X Literal:Y}, each field's bytes as they are, with
 // no line end: the program's token line without its LF.
 inline std::ostream& operator<<(std::ostream& out, const Token& tok) {
-  return out << "{Type:" << tok.Type << " Literal:" << tok.Literal << '}';
+  return out << detail::kTokenOpen << tok.Type << detail::kTokenMiddle
+             << tok.Literal << detail::kTokenClose;
 }
 
 }  // namespace vor::token
@@ -38,8 +39,9 @@ struct std::formatter<vor::token::Token, char> {
   }
   template <typename Context>
   auto format(const vor::token::Token& tok, Context& context) const {
-    return std::format_to(context.out(), "{{Type:{} Literal:{}}}", tok.Type,
-                          tok.Literal);
+    using namespace vor::token::detail;
+    return std::format_to(context.out(), "{}{}{}{}{}", kTokenOpen, tok.Type,
+                          kTokenMiddle, tok.Literal, kTokenClose);
   }
 };
 #endif

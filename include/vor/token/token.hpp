@@ -61,6 +61,27 @@ namespace detail {
   std::abort();
 }
 
+// How a token is written, as the vor program prints it: {Type:T Literal:L},
+// each string's bytes as they are. The one home of that form, for
+// operator<<, std::formatter and the program's token line.
+inline constexpr std::string_view kTokenOpen = "{Type:";
+inline constexpr std::string_view kTokenMiddle = " Literal:";
+inline constexpr std::string_view kTokenClose = "}";
+
+// Writes at `out`, which has room for two bytes, the literal of the
+// ILLEGAL token of `byte`: the byte taken as a code point and written in
+// UTF-8, one byte below 128 and two (U+0080 to U+00FF) from 128 up.
+// Returns how many bytes it wrote.
+constexpr std::size_t putCharacter(unsigned char byte, char* out) {
+  if (byte < 0x80) {
+    out[0] = static_cast<char>(byte);
+    return 1;
+  }
+  out[0] = static_cast<char>(0xC0 | (byte >> 6));
+  out[1] = static_cast<char>(0x80 | (byte & 0x3F));
+  return 2;
+}
+
 // Checks `holds` where VOR_ASSERTIONS asks for it. In a constant
 // expression, a requirement checked and broken is a compile error.
 constexpr void require(bool holds, const char* call, const char* requirement) {
