@@ -205,6 +205,45 @@ TEST(Faults, StopsBeforeTheLookupWhenAClosedStreamCannotBeReserved) {
   }
 }
 
+// At a terminal, standard output and standard error share the screen, and
+// a run that fails after a prompt would write its report on the prompt's
+// line: there the report starts a line of its own. Standard output is the
+// same in every case, and where either stream is not a terminal the report
+// is as it always was.
+TEST(Faults, AReportAtATerminalStartsALineOfItsOwn) {
+  const std::string tooLong = "vor: input line is longer than 65535 bytes\n";
+  const std::string readError = "vor: read error: Input/output error\n";
+  struct TerminalCase {
+    std::set<int> terminals;
+    int readErrorAtEnd;
+    std::string err;
+  };
+  const std::vector<TerminalCase> cases = {
+      {{1, 2}, 0, "\n" + tooLong},
+      {{0, 1, 2}, 0, "\n" + tooLong},
+      {{2}, 0, tooLong},
+      {{1}, 0, tooLong},
+      {{}, 0, tooLong},
+      {{1, 2}, EIO, "\n" + readError},
+      {{0, 2}, EIO, readError},
+  };
+  for (const TerminalCase& c : cases) {
+    FakeSystem system{.input = c.readErrorAtEnd != 0
+                                   ? "a\n"
+                                   : "a\n" + std::string(65536, 'b'),
+                      .readErrorAtEnd = c.readErrorAtEnd,
+                      .terminals = c.terminals};
+    EXPECT_EQ(vor::RunProgram(system.calls()), 1);
+    EXPECT_EQ(system.out(), kOpening + kLineA + "=> ");
+    EXPECT_EQ(system.err(), c.err) << c.terminals.size() << " terminals";
+  }
+  // A failure before the first prompt has no prompt to follow.
+  FakeSystem early{
+      .input = "a\n", .closed = {0}, .openError = ENOENT, .terminals = {1, 2}};
+  EXPECT_EQ(vor::RunProgram(early.calls()), 1);
+  EXPECT_EQ(early.err().substr(0, 4), "vor:");
+}
+
 TEST(Greeting, InsertsTheLoginNameUnchanged) {
   for (const std::string_view name : {"guest", "%s d\xe9", ""}) {
     EXPECT_EQ(vor::Greeting(name), reference::ExpectedGreeting(name));

@@ -24,7 +24,8 @@ sys::SystemCalls FakeSystem::calls() {
                  passwd** result) {
             return getpwuid_r(id, entry, buffer, size, result);
           },
-      .getuid = [this] { return uid; }};
+      .getuid = [this] { return uid; },
+      .isatty = [this](int fd) { return isatty(fd); }};
 }
 
 ssize_t FakeSystem::read(void* buffer, std::size_t count) {
@@ -131,6 +132,14 @@ int FakeSystem::getpwuid_r(uid_t id, passwd* entry, char* buffer,
   std::strcpy(buffer, "guest");
   entry->pw_name = buffer;
   *result = entry;
+  return 0;
+}
+
+int FakeSystem::isatty(int fd) const {
+  if (terminals.contains(fd)) {
+    return 1;
+  }
+  errno = closed.contains(fd) ? EBADF : ENOTTY;
   return 0;
 }
 

@@ -46,12 +46,16 @@ struct FakeSystem {
   short pollRevents = 0;
 
   // Descriptors that are closed: fstat and write fail with EBADF, and open
-  // hands out the lowest of them. Every open descriptor is a pipe, never a
-  // file that could be both input and output.
+  // hands out the lowest of them. Every open descriptor is a pipe (or, in
+  // `terminals`, a terminal), never a file that could be both input and
+  // output.
   std::set<int> closed{};
   int openError = 0;  // the errno of every open, which fails, unless 0
   // The errno of every fstat of an open descriptor, which fails, unless 0.
   int fstatError = 0;
+
+  // The descriptors that are terminals; every other is a pipe.
+  std::set<int> terminals{};
 
   // The process's real user id, and the account database.
   uid_t uid = 1000;
@@ -85,6 +89,7 @@ struct FakeSystem {
   long sysconf(int name) const;
   int getpwuid_r(uid_t id, passwd* entry, char* buffer, std::size_t size,
                  passwd** result);
+  int isatty(int fd) const;
 
   // Code that would wait without end fails at this many polls in a row
   // without progress instead (poll fails with ELOOP), so that its test

@@ -71,8 +71,11 @@ void reportPanic(const sys::SystemCalls& calls, const std::string& message) {
   sys::WriteAll(calls, sys::kStandardError, sys::CallTrace());
 }
 
-void reportFailure(const sys::SystemCalls& calls, const std::string& problem) {
-  sys::WriteAll(calls, sys::kStandardError, "vor: " + problem + "\n");
+// `lineFirst` ends the line the terminal's cursor is on before the report.
+void reportFailure(const sys::SystemCalls& calls, const std::string& problem,
+                   bool lineFirst = false) {
+  sys::WriteAll(calls, sys::kStandardError,
+                std::string(lineFirst ? "\n" : "") + "vor: " + problem + "\n");
 }
 
 std::string streamName(int fd) {
@@ -147,7 +150,12 @@ int RunProgram(const sys::SystemCalls& calls) {
     sys::DieOfBrokenPipe();
   }
   if (const std::optional<std::string> problem = problemOf(stop)) {
-    reportFailure(calls, *problem);
+    // At a terminal the report would follow the prompt (or a token line cut
+    // short) on its line; there it starts a line of its own. What standard
+    // output holds is as it was.
+    const bool atATerminal = calls.isatty(sys::kStandardOutput) == 1 &&
+                             calls.isatty(sys::kStandardError) == 1;
+    reportFailure(calls, *problem, atATerminal);
     return kExitFailure;
   }
   return EXIT_SUCCESS;

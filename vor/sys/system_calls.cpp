@@ -14,7 +14,8 @@ SystemCalls RealSystemCalls() {
       .open = [](const char* path, int flags) { return ::open(path, flags); },
       .sysconf = ::sysconf,
       .getpwuid_r = ::getpwuid_r,
-      .getuid = ::getuid};
+      .getuid = ::getuid,
+      .isatty = ::isatty};
 }
 
 }  // namespace vor::sys

@@ -30,6 +30,7 @@ struct SystemCalls {
                     passwd** result)>
       getpwuid_r;
   std::function<uid_t()> getuid;
+  std::function<int(int fd)> isatty;
 };
 
 // The real system calls. Making the record allocates nothing.
