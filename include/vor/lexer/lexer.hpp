@@ -195,9 +195,8 @@ Lexer New(std::string text);
 //   for (const Lexeme lexeme : Lexemes(ReadText())) { ... }
 //
 // is safe over a temporary; input(), TextOf, TokenOf and TakeInput are its
-// lexer's. Like any input range it is walked once: begin() reads
-// the first lexeme, and a second begin() goes on where the first iterator
-// stands.
+// lexer's. Like any input range it is walked once: begin() reads the first
+// lexeme, and a second begin() goes on where the first iterator stands.
 //
 // Its lexer lives on the heap (making a range allocates once), so its
 // iterators, and the views TextOf gives, survive moving the range, in a

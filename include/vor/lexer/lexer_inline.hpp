@@ -155,8 +155,8 @@ inline void keepOnTheHeap(std::string& text) {
   }
 }
 
-// A place and a length in a text, two words that a call returns in
-// registers.
+// A place and a length in a text: what a lexeme that does not fit is
+// clamped to.
 struct Span {
   std::size_t offset;
   std::size_t size;
