@@ -116,23 +116,16 @@ constexpr std::size_t keywordLength(bool longest) {
 inline constexpr std::size_t kShortestKeyword = keywordLength(false);
 inline constexpr std::size_t kLongestKeyword = keywordLength(true);
 
-// The kind of a word: its reserved word's, as Keywords finds it, or IDENT.
-// A word shorter or longer than every reserved word is IDENT without a
-// search, as most names are: over programs that saves a few hundredths of
-// the time, and elsewhere it costs nothing that shows (docs/performance.md).
-// Keywords holds the words in kKeywordList's order, so an entry's place in
-// it is the word's place in the list.
+// The kind of a word: its reserved word's, or IDENT. A word shorter or
+// longer than every reserved word is IDENT without a search, as most names
+// are (docs/performance.md).
 constexpr token::Kind kindOfWord(std::string_view word) {
   if (word.size() < kShortestKeyword || word.size() > kLongestKeyword) {
     return token::Kind::kIdent;
   }
-  const token::KeywordTable::const_iterator entry = token::Keywords.find(word);
-  if (entry == token::Keywords.end()) {
-    return token::Kind::kIdent;
-  }
-  return token::kKeywordList[static_cast<std::size_t>(entry -
-                                                      token::Keywords.begin())]
-      .kind;
+  const std::size_t index = token::detail::keywordIndex(word);
+  return index < token::kKeywordList.size() ? token::kKeywordList[index].kind
+                                            : token::Kind::kIdent;
 }
 
 // The literal of the ILLEGAL token of `byte`, as a string, made in a

@@ -92,44 +92,52 @@ constexpr void require(bool holds, const char* call, const char* requirement) {
 
 }  // namespace detail
 
+// Every kind of token, each written once: its name (of the Kind enumerator
+// and of the TokenType constant), its type string, and its spelling, the
+// text that makes a token of it ("" where that text varies or is none). A
+// kind whose spelling is a word is a reserved word, in this order. Kind,
+// the constants, kTypes, SpellingOf, kKeywordList and Keywords are all
+// expanded from this one list, which is undefined again at the end of
+// this header.
+#define VOR_TOKEN_KINDS(KIND)       \
+  KIND(kIllegal, "ILLEGAL", "")     \
+  KIND(kEndOfFile, "EOF", "")       \
+  KIND(kIdent, "IDENT", "")         \
+  KIND(kInt, "INT", "")             \
+  KIND(kAssign, "=", "=")           \
+  KIND(kEqual, "==", "==")          \
+  KIND(kBang, "!", "!")             \
+  KIND(kNotEqual, "!=", "!=")       \
+  KIND(kPlus, "+", "+")             \
+  KIND(kMinus, "-", "-")            \
+  KIND(kAsterisk, "*", "*")         \
+  KIND(kSlash, "/", "/")            \
+  KIND(kLess, "<", "<")             \
+  KIND(kGreater, ">", ">")          \
+  KIND(kComma, ",", ",")            \
+  KIND(kSemicolon, ";", ";")        \
+  KIND(kLeftParen, "(", "(")        \
+  KIND(kRightParen, ")", ")")       \
+  KIND(kLeftBrace, "{", "{")        \
+  KIND(kRightBrace, "}", "}")       \
+  KIND(kFunction, "FUNCTION", "fn") \
+  KIND(kLet, "LET", "let")          \
+  KIND(kIf, "IF", "if")             \
+  KIND(kElse, "ELSE", "else")       \
+  KIND(kReturn, "RETURN", "return") \
+  KIND(kTrue, "TRUE", "true")       \
+  KIND(kFalse, "FALSE", "false")
+
 // A token's kind as a value, for a switch or an index into a table of
 // kKindCount entries. Each enumerator has the name of its TokenType
 // constant below (Kind::kLet beside kLet), and static_cast<std::size_t>
 // of it is its index in kTypes. (Declared before the constants: g++'s
 // -Wshadow would take enumerators declared after them for shadows.)
 enum class Kind : std::uint8_t {
-  kIllegal,
-  kEndOfFile,
-  kIdent,
-  kInt,
-  kAssign,
-  kEqual,
-  kBang,
-  kNotEqual,
-  kPlus,
-  kMinus,
-  kAsterisk,
-  kSlash,
-  kLess,
-  kGreater,
-  kComma,
-  kSemicolon,
-  kLeftParen,
-  kRightParen,
-  kLeftBrace,
-  kRightBrace,
-  kFunction,
-  kLet,
-  kIf,
-  kElse,
-  kReturn,
-  kTrue,
-  kFalse,
+#define VOR_KIND_ENUMERATOR(name, type, spelling) name,
+  VOR_TOKEN_KINDS(VOR_KIND_ENUMERATOR)
+#undef VOR_KIND_ENUMERATOR
 };
-
-// The number of kinds: the size of a table indexed by Kind.
-inline constexpr std::size_t kKindCount =
-    static_cast<std::size_t>(Kind::kFalse) + 1;
 
 // A token's kind, compared by its text. Every token the lexer makes views
 // one of the constants below, which live as long as the program, so
@@ -149,37 +157,13 @@ struct Token {
   friend bool operator==(const Token&, const Token&) = default;
 };
 
-// The type strings, one per Kind. The `k` prefix keeps each clear of C
-// macros such as EOF.
-inline constexpr TokenType kIllegal = "ILLEGAL";
-inline constexpr TokenType kEndOfFile = "EOF";
-inline constexpr TokenType kIdent = "IDENT";
-inline constexpr TokenType kInt = "INT";
-
-inline constexpr TokenType kAssign = "=";
-inline constexpr TokenType kEqual = "==";
-inline constexpr TokenType kBang = "!";
-inline constexpr TokenType kNotEqual = "!=";
-inline constexpr TokenType kPlus = "+";
-inline constexpr TokenType kMinus = "-";
-inline constexpr TokenType kAsterisk = "*";
-inline constexpr TokenType kSlash = "/";
-inline constexpr TokenType kLess = "<";
-inline constexpr TokenType kGreater = ">";
-inline constexpr TokenType kComma = ",";
-inline constexpr TokenType kSemicolon = ";";
-inline constexpr TokenType kLeftParen = "(";
-inline constexpr TokenType kRightParen = ")";
-inline constexpr TokenType kLeftBrace = "{";
-inline constexpr TokenType kRightBrace = "}";
-
-inline constexpr TokenType kFunction = "FUNCTION";
-inline constexpr TokenType kLet = "LET";
-inline constexpr TokenType kIf = "IF";
-inline constexpr TokenType kElse = "ELSE";
-inline constexpr TokenType kReturn = "RETURN";
-inline constexpr TokenType kTrue = "TRUE";
-inline constexpr TokenType kFalse = "FALSE";
+// The type string of each kind, by the kind's name: kLet is "LET", kEqual
+// "==", kEndOfFile "EOF". The `k` prefix keeps each clear of C macros such
+// as EOF.
+#define VOR_KIND_CONSTANT(name, type, spelling) \
+  inline constexpr TokenType name = type;
+VOR_TOKEN_KINDS(VOR_KIND_CONSTANT)
+#undef VOR_KIND_CONSTANT
 
 namespace detail {
 
@@ -187,37 +171,31 @@ constexpr std::size_t indexOf(Kind kind) {
   return static_cast<std::size_t>(kind);
 }
 
-// Each kind's type string, set by the kind's name, so that a kind can sit
-// nowhere but at its own index.
+// A kind's entry in the list above.
+struct KindRecord {
+  TokenType type;
+  std::string_view spelling;
+};
+
+// The list above as a table, in Kind's order.
+inline constexpr auto kKindRecords = std::to_array<KindRecord>({
+#define VOR_KIND_RECORD(name, type, spelling) {type, spelling},
+    VOR_TOKEN_KINDS(VOR_KIND_RECORD)
+#undef VOR_KIND_RECORD
+});
+
+}  // namespace detail
+
+// The number of kinds: the size of a table indexed by Kind.
+inline constexpr std::size_t kKindCount = detail::kKindRecords.size();
+
+namespace detail {
+
 constexpr std::array<TokenType, kKindCount> makeTypes() {
   std::array<TokenType, kKindCount> types{};
-  types[indexOf(Kind::kIllegal)] = kIllegal;
-  types[indexOf(Kind::kEndOfFile)] = kEndOfFile;
-  types[indexOf(Kind::kIdent)] = kIdent;
-  types[indexOf(Kind::kInt)] = kInt;
-  types[indexOf(Kind::kAssign)] = kAssign;
-  types[indexOf(Kind::kEqual)] = kEqual;
-  types[indexOf(Kind::kBang)] = kBang;
-  types[indexOf(Kind::kNotEqual)] = kNotEqual;
-  types[indexOf(Kind::kPlus)] = kPlus;
-  types[indexOf(Kind::kMinus)] = kMinus;
-  types[indexOf(Kind::kAsterisk)] = kAsterisk;
-  types[indexOf(Kind::kSlash)] = kSlash;
-  types[indexOf(Kind::kLess)] = kLess;
-  types[indexOf(Kind::kGreater)] = kGreater;
-  types[indexOf(Kind::kComma)] = kComma;
-  types[indexOf(Kind::kSemicolon)] = kSemicolon;
-  types[indexOf(Kind::kLeftParen)] = kLeftParen;
-  types[indexOf(Kind::kRightParen)] = kRightParen;
-  types[indexOf(Kind::kLeftBrace)] = kLeftBrace;
-  types[indexOf(Kind::kRightBrace)] = kRightBrace;
-  types[indexOf(Kind::kFunction)] = kFunction;
-  types[indexOf(Kind::kLet)] = kLet;
-  types[indexOf(Kind::kIf)] = kIf;
-  types[indexOf(Kind::kElse)] = kElse;
-  types[indexOf(Kind::kReturn)] = kReturn;
-  types[indexOf(Kind::kTrue)] = kTrue;
-  types[indexOf(Kind::kFalse)] = kFalse;
+  for (std::size_t i = 0; i < kKindCount; ++i) {
+    types[i] = kKindRecords[i].type;
+  }
   return types;
 }
 
@@ -232,6 +210,24 @@ constexpr bool eachKindHasItsOwnType(
     }
   }
   return distinct;
+}
+
+// True when `spelling` is a word, as a reserved word's is: it begins with
+// a letter (the spellings of operators and delimiters begin with none).
+constexpr bool isWord(std::string_view spelling) {
+  if (spelling.empty()) {
+    return false;
+  }
+  const char first = spelling[0];
+  return (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z');
+}
+
+constexpr std::size_t countReservedWords() {
+  std::size_t count = 0;
+  for (const KindRecord& record : kKindRecords) {
+    count += isWord(record.spelling) ? 1U : 0U;
+  }
+  return count;
 }
 
 }  // namespace detail
@@ -271,17 +267,39 @@ struct Keyword {
   Kind kind;
 };
 
-// The reserved words, in their order of definition: the table of record,
-// from which Keywords, LookupKeyword and SpellingOf read them.
-inline constexpr std::array<Keyword, 7> kKeywordList = {{
-    {"fn", Kind::kFunction},
-    {"let", Kind::kLet},
-    {"if", Kind::kIf},
-    {"else", Kind::kElse},
-    {"return", Kind::kReturn},
-    {"true", Kind::kTrue},
-    {"false", Kind::kFalse},
-}};
+namespace detail {
+
+constexpr std::array<Keyword, countReservedWords()> makeKeywordList() {
+  std::array<Keyword, countReservedWords()> words{};
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < kKindCount; ++i) {
+    if (isWord(kKindRecords[i].spelling)) {
+      words[next++] = {kKindRecords[i].spelling, static_cast<Kind>(i)};
+    }
+  }
+  return words;
+}
+
+}  // namespace detail
+
+// The reserved words, in their order of definition, each with its kind.
+inline constexpr std::array<Keyword, detail::countReservedWords()>
+    kKeywordList = detail::makeKeywordList();
+
+namespace detail {
+
+// The place of `word` in kKeywordList, or kKeywordList.size() when it is
+// no reserved word: the one search from a word to its kind, which
+// Keywords, LookupKeyword and the lexer all make.
+constexpr std::size_t keywordIndex(std::string_view word) {
+  std::size_t index = 0;
+  while (index < kKeywordList.size() && kKeywordList[index].text != word) {
+    ++index;
+  }
+  return index;
+}
+
+}  // namespace detail
 
 // Returns the text that makes a token of `kind`: its reserved word for a
 // keyword ("let" for Kind::kLet, "fn" for Kind::kFunction), its own bytes
@@ -290,25 +308,11 @@ inline constexpr std::array<Keyword, 7> kKeywordList = {{
 // message names ("expected ')'"). REQUIRES: `kind` is one of Kind's
 // enumerators (checked); a value that is none gives "".
 constexpr std::string_view SpellingOf(Kind kind) {
-  if (detail::indexOf(kind) >= kKindCount) {
-    detail::require(false, "vor::token::SpellingOf",
-                    "a kind that is one of Kind's enumerators");
-    return {};
-  }
-  for (const Keyword& keyword : kKeywordList) {
-    if (keyword.kind == kind) {
-      return keyword.text;
-    }
-  }
-  switch (kind) {
-    case Kind::kIllegal:
-    case Kind::kEndOfFile:
-    case Kind::kIdent:
-    case Kind::kInt:
-      return {};
-    default:
-      return TypeOf(kind);  // an operator's type string is its text
-  }
+  const std::size_t index = detail::indexOf(kind);
+  detail::require(index < kKindCount, "vor::token::SpellingOf",
+                  "a kind that is one of Kind's enumerators");
+  return index < kKindCount ? detail::kKindRecords[index].spelling
+                            : std::string_view{};
 }
 
 // A read-only map from each reserved word to its type, read as a standard
@@ -343,15 +347,9 @@ class KeywordTable {
   [[nodiscard]] constexpr size_type size() const { return entries_.size(); }
   [[nodiscard]] constexpr bool empty() const { return entries_.empty(); }
 
-  // The entry of `word`, or end(). Seven words need no hashing: each is
-  // compared in turn, length first.
+  // The entry of `word`, or end().
   [[nodiscard]] constexpr const_iterator find(std::string_view word) const {
-    for (const value_type& entry : entries_) {
-      if (entry.first == word) {
-        return &entry;
-      }
-    }
-    return end();
+    return begin() + detail::keywordIndex(word);
   }
   [[nodiscard]] constexpr size_type count(std::string_view word) const {
     return find(word) == end() ? 0 : 1;
@@ -379,8 +377,8 @@ class KeywordTable {
   std::array<value_type, kKeywordList.size()> entries_{};
 };
 
-// The reserved words and their types: exactly fn (FUNCTION), let, if, else,
-// return, true and false (each its own text in capitals).
+// The reserved words of kKeywordList and their types, as a map:
+// Keywords.at("fn") is "FUNCTION".
 inline constexpr KeywordTable Keywords{};
 
 // Returns the type of `word` if it is a reserved word, and nothing
@@ -394,5 +392,7 @@ constexpr std::optional<TokenType> LookupKeyword(std::string_view word) {
 }
 
 }  // namespace vor::token
+
+#undef VOR_TOKEN_KINDS
 
 #endif  // C++20
