@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "tests/support/random.hpp"
+#include "support/random.hpp"
 
 namespace vor::bench {
 

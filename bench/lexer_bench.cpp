@@ -33,6 +33,7 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
 #include <vor/lexer/lexer.hpp>
 
 #include "corpus.hpp"

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+
 #include <vor/lexer/lexer.hpp>
 
 namespace bench {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "tests/support/reference.hpp"
+#include "support/reference.hpp"
 
 namespace vor::fuzz_support {
 

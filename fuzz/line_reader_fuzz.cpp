@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "fuzz_support.hpp"
-#include "tests/support/fake_system.hpp"
-#include "tests/support/reference.hpp"
-#include "vor/repl/line_reader.hpp"
+#include "repl/line_reader.hpp"
+#include "support/fake_system.hpp"
+#include "support/reference.hpp"
 
 namespace vor {
 namespace {

@@ -13,10 +13,10 @@
 #include <cstdint>
 #include <string>
 
+#include "entry/entry.hpp"
 #include "fuzz_support.hpp"
-#include "tests/support/fake_system.hpp"
-#include "tests/support/reference.hpp"
-#include "vor/entry/entry.hpp"
+#include "support/fake_system.hpp"
+#include "support/reference.hpp"
 
 namespace vor {
 namespace {

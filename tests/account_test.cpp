@@ -1,4 +1,4 @@
-#include "vor/sys/account.hpp"
+#include "sys/account.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/allocation_counter.hpp"
-#include "tests/support/fake_system.hpp"
+#include "support/allocation_counter.hpp"
+#include "support/fake_system.hpp"
 
 namespace vor {
 namespace {

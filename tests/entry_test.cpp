@@ -1,7 +1,7 @@
 // The whole program run in process against scripted system calls: what it
 // writes to each stream and the status it returns, fault by fault.
 
-#include "vor/entry/entry.hpp"
+#include "entry/entry.hpp"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,11 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/allocation_counter.hpp"
-#include "tests/support/case_table.hpp"
-#include "tests/support/fake_system.hpp"
-#include "tests/support/reference.hpp"
-#include "vor/sys/system_calls.hpp"
+#include "support/allocation_counter.hpp"
+#include "support/case_table.hpp"
+#include "support/fake_system.hpp"
+#include "support/reference.hpp"
+#include "sys/system_calls.hpp"
 
 namespace vor {
 namespace {

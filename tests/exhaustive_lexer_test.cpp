@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/support/address_sanitizer.hpp"
-#include "tests/support/lexer_comparison.hpp"
+#include "support/address_sanitizer.hpp"
+#include "support/lexer_comparison.hpp"
 
 namespace vor {
 namespace {

@@ -2,6 +2,7 @@
 // formatter of a Token takes, and with FORMAT "{:>30}", which it refuses.
 #include <format>
 #include <string>
+
 #include <vor/token/ostream.hpp>
 
 int main() {

@@ -1,4 +1,4 @@
-#include "vor/sys/io.hpp"
+#include "sys/io.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/case_table.hpp"
-#include "tests/support/fake_system.hpp"
+#include "support/case_table.hpp"
+#include "support/fake_system.hpp"
 
 namespace vor {
 namespace {

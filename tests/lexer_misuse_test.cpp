@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "vor/lexer/lexer.hpp"
-#include "vor/token/token.hpp"
+#include <vor/lexer/lexer.hpp>
+#include <vor/token/token.hpp>
 
 namespace vor {
 namespace {

@@ -1,5 +1,3 @@
-#include "vor/lexer/lexer.hpp"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -15,11 +13,13 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/allocation_counter.hpp"
-#include "tests/support/random.hpp"
-#include "tests/support/reference.hpp"
-#include "vor/token/ostream.hpp"
-#include "vor/token/token.hpp"
+#include <vor/lexer/lexer.hpp>
+#include <vor/token/ostream.hpp>
+#include <vor/token/token.hpp>
+
+#include "support/allocation_counter.hpp"
+#include "support/random.hpp"
+#include "support/reference.hpp"
 
 namespace vor {
 namespace lexer {

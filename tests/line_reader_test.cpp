@@ -1,4 +1,4 @@
-#include "vor/repl/line_reader.hpp"
+#include "repl/line_reader.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/case_table.hpp"
-#include "tests/support/fake_system.hpp"
+#include "support/case_table.hpp"
+#include "support/fake_system.hpp"
 
 namespace vor {
 namespace {

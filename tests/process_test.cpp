@@ -1,4 +1,4 @@
-#include "vor/sys/process.hpp"
+#include "sys/process.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

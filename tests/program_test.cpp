@@ -19,9 +19,9 @@
 #include <string_view>
 #include <thread>
 
-#include "tests/support/address_sanitizer.hpp"
-#include "tests/support/reference.hpp"
-#include "tests/support/run_program.hpp"
+#include "support/address_sanitizer.hpp"
+#include "support/reference.hpp"
+#include "support/run_program.hpp"
 
 namespace vor {
 namespace {

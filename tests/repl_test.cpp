@@ -1,4 +1,4 @@
-#include "vor/repl/repl.hpp"
+#include "repl/repl.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/support/allocation_counter.hpp"
-#include "tests/support/case_table.hpp"
-#include "tests/support/fake_system.hpp"
-#include "vor/lexer/lexer.hpp"
-#include "vor/repl/line_reader.hpp"
+#include <vor/lexer/lexer.hpp>
+
+#include "repl/line_reader.hpp"
+#include "support/allocation_counter.hpp"
+#include "support/case_table.hpp"
+#include "support/fake_system.hpp"
 
 namespace vor {
 namespace {

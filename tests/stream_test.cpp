@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "tests/support/random.hpp"
-#include "tests/support/reference.hpp"
-#include "tests/support/run_program.hpp"
+#include "support/random.hpp"
+#include "support/reference.hpp"
+#include "support/run_program.hpp"
 
 namespace vor {
 namespace {

@@ -1,5 +1,3 @@
-#include "vor/token/token.hpp"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -15,7 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "vor/token/ostream.hpp"
+#include <vor/token/ostream.hpp>
+#include <vor/token/token.hpp>
 
 #if defined(__cpp_lib_format)
 #include <format>

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <utility>
+
 #include <vor/lexer/lexer.hpp>
 #include <vor/token/token.hpp>
 

@@ -302,10 +302,10 @@ installed=$(cd "$work/parent-prefix" && find . -type f | sort | tr '\n' ' ')
   fail "the parent's install installs: $installed"
 echo "add_subdirectory: the build type, the package and the install are the parent's"
 if errors=$(cmake --build "$sub" --target private_probe 2>&1); then
-  fail "a parent can include vor/entry/entry.hpp"
+  fail "a parent can include entry/entry.hpp"
 fi
-grep -q 'vor/entry/entry.hpp' <<<"$errors" || fail "private_probe fails for another reason: $errors"
-echo "add_subdirectory: vor/entry/entry.hpp is out of the parent's reach"
+grep -q 'entry/entry.hpp' <<<"$errors" || fail "private_probe fails for another reason: $errors"
+echo "add_subdirectory: the program's entry/entry.hpp is out of the parent's reach"
 # A parent whose project() gives no version keeps having none.
 unversioned=$work/unversioned
 mkdir -p "$unversioned"

@@ -4,6 +4,7 @@
 #include "early_keywords.hpp"
 
 #include <cstddef>
+
 #include <vor/token/token.hpp>
 
 namespace {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
 #include <vor/lexer/lexer.hpp>
 #include <vor/token/token.hpp>
 

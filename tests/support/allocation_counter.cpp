@@ -1,4 +1,4 @@
-#include "tests/support/allocation_counter.hpp"
+#include "support/allocation_counter.hpp"
 
 #include <atomic>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "tests/support/fake_system.hpp"
+#include "support/fake_system.hpp"
 
 #include <unistd.h>
 

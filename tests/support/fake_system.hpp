@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "vor/sys/system_calls.hpp"
+#include "sys/system_calls.hpp"
 
 namespace vor::testing_support {
 

@@ -20,8 +20,9 @@
 #include <optional>
 #include <string>
 
-#include "tests/support/reference.hpp"
-#include "vor/lexer/lexer.hpp"
+#include <vor/lexer/lexer.hpp>
+
+#include "support/reference.hpp"
 
 namespace vor::testing_support {
 

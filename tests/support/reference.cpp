@@ -1,4 +1,4 @@
-#include "tests/support/reference.hpp"
+#include "support/reference.hpp"
 
 #include <cstdio>
 #include <utility>

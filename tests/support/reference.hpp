@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "vor/token/token.hpp"
+#include <vor/token/token.hpp>
 
 namespace vor::reference {
 

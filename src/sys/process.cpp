@@ -1,4 +1,4 @@
-#include "vor/sys/process.hpp"
+#include "sys/process.hpp"
 
 #include <cxxabi.h>
 #include <execinfo.h>

@@ -1,7 +1,7 @@
 // vor: greets the user, then tokenises standard input line by line.
 
-#include "vor/entry/entry.hpp"
-#include "vor/sys/system_calls.hpp"
+#include "entry/entry.hpp"
+#include "sys/system_calls.hpp"
 
 int main() {
   vor::SetProcessRules();

@@ -5,11 +5,12 @@
 #include <cstddef>
 #include <string_view>
 
-#include "vor/lexer/lexer.hpp"
-#include "vor/repl/line_reader.hpp"
-#include "vor/repl/stop.hpp"
-#include "vor/sys/system_calls.hpp"
-#include "vor/token/token.hpp"
+#include <vor/lexer/lexer.hpp>
+#include <vor/token/token.hpp>
+
+#include "repl/line_reader.hpp"
+#include "repl/stop.hpp"
+#include "sys/system_calls.hpp"
 
 namespace vor::repl {
 

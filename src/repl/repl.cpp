@@ -1,4 +1,4 @@
-#include "vor/repl/repl.hpp"
+#include "repl/repl.hpp"
 
 #include <cstring>
 #include <string>
@@ -6,9 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "vor/lexer/lexer.hpp"
-#include "vor/repl/line_reader.hpp"
-#include "vor/sys/io.hpp"
+#include <vor/lexer/lexer.hpp>
+
+#include "repl/line_reader.hpp"
+#include "sys/io.hpp"
 
 namespace vor::repl {
 namespace {

@@ -1,10 +1,10 @@
-#include "vor/repl/line_reader.hpp"
+#include "repl/line_reader.hpp"
 
 #include <cstring>
 #include <span>
 #include <utility>
 
-#include "vor/sys/io.hpp"
+#include "sys/io.hpp"
 
 namespace vor::repl {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "vor/sys/system_calls.hpp"
+#include "sys/system_calls.hpp"
 
 namespace vor::sys {
 

@@ -1,4 +1,4 @@
-#include "vor/sys/system_calls.hpp"
+#include "sys/system_calls.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "vor/sys/io.hpp"
+#include "sys/io.hpp"
 
 #include <fcntl.h>
 

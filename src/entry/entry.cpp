@@ -3,7 +3,7 @@
 // error and the status the process exits with. (The texts of a normal
 // session are their packages' own: the greeting and the banner in
 // entry.hpp, the prompt and the token lines in vor/repl.)
-#include "vor/entry/entry.hpp"
+#include "entry/entry.hpp"
 
 #include <cerrno>
 #include <cstdlib>
@@ -12,12 +12,12 @@
 #include <string>
 #include <string_view>
 
-#include "vor/repl/line_reader.hpp"
-#include "vor/repl/repl.hpp"
-#include "vor/repl/stop.hpp"
-#include "vor/sys/account.hpp"
-#include "vor/sys/io.hpp"
-#include "vor/sys/process.hpp"
+#include "repl/line_reader.hpp"
+#include "repl/repl.hpp"
+#include "repl/stop.hpp"
+#include "sys/account.hpp"
+#include "sys/io.hpp"
+#include "sys/process.hpp"
 
 namespace vor {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "vor/sys/system_calls.hpp"
+#include "sys/system_calls.hpp"
 
 namespace vor::sys {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "vor/repl/stop.hpp"
-#include "vor/sys/system_calls.hpp"
+#include "repl/stop.hpp"
+#include "sys/system_calls.hpp"
 
 namespace vor::repl {
 

@@ -1,4 +1,4 @@
-#include "vor/sys/account.hpp"
+#include "sys/account.hpp"
 
 #include <pwd.h>
 #include <unistd.h>
