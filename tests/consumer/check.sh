@@ -140,16 +140,11 @@ expect_assertions 1 "$libcxx_clang" -stdlib=libc++ \
   -D_LIBCPP_HARDENING_MODE=_LIBCPP_HARDENING_MODE_FAST
 
 step "the guide's parser: strict warnings, -fno-exceptions -fno-rtti, libc++"
-# block KIND N: the Nth block of docs/library.md fenced as ```KIND, as the
-# documents' tests take it (docs/CMakeLists.txt).
-block() {
-  awk -v kind="$1" -v n="$2" '
-    $0 == "```" kind { count++; if (count == n) { inside = 1; next } }
-    inside && $0 == "```" { exit }
-    inside { print }' "$source/docs/library.md"
-}
-block cpp 2 >"$work/parser.cpp"
-block output 2 >"$work/parser.expected"
+# The guide's second example, as the documents' tests take it.
+cmake -DPAGE="$source/docs/library.md" -DPREFIX="$work/guide" \
+  -P "$source/docs/page-examples.cmake"
+cp "$work/guide_2.cpp" "$work/parser.cpp"
+cp "$work/guide_2.out" "$work/parser.expected"
 grep -q 'class Parser' "$work/parser.cpp" || fail "the guide's second example is no parser"
 # build_parser COMPILER [FLAGS...]
 build_parser() {
