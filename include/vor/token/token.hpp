@@ -69,9 +69,8 @@ inline constexpr std::string_view kTokenMiddle = " Literal:";
 inline constexpr std::string_view kTokenClose = "}";
 
 // Writes at `out`, which has room for two bytes, the literal of the
-// ILLEGAL token of `byte`: the byte taken as a code point and written in
-// UTF-8, one byte below 128 and two (U+0080 to U+00FF) from 128 up.
-// Returns how many bytes it wrote.
+// ILLEGAL token of `byte`, as Token's `Literal` below says it is. Returns
+// how many bytes it wrote.
 constexpr std::size_t putCharacter(unsigned char byte, char* out) {
   if (byte < 0x80) {
     out[0] = static_cast<char>(byte);
