@@ -94,5 +94,49 @@ TEST(ExhaustiveLexer,
   expectAgreementUpTo(6 - kShorter, kRepresentatives);
 }
 
+// A token must come out the same wherever it lies against the blocks that
+// a scanner may read a text in, and against the text's end. Each text is a
+// filler of one kind with one token placed just before or just after a
+// multiple of eight bytes (where every block of 8 to 64 bytes begins), at
+// every length up to four blocks of 64 bytes and one byte.
+TEST(ExhaustiveLexer, AgreesWithTheReferenceAcrossEveryBlockBoundary) {
+  constexpr std::size_t kWord = 8;
+  constexpr std::size_t kLongest = 4 * 64 + 1;
+  const std::vector<std::string> fillers = {" ", "a", ";", "9"};
+  const std::vector<std::string> placed = {
+      "abc", "return", "123", "\t \n", "==", std::string(1, '\0'), "\xC3",
+      "!=", "="};
+  std::size_t texts = 0;
+  for (std::size_t length = 0; length <= kLongest; ++length) {
+    for (const std::string& filler : fillers) {
+      const std::string background(length, filler[0]);
+      ASSERT_EQ(testing_support::FirstLexerDifference(background),
+                std::nullopt);
+      for (std::size_t boundary = kWord; boundary <= length;
+           boundary += kWord) {
+        for (const std::string& token : placed) {
+          // The token ending at the boundary, and starting there.
+          for (const std::size_t at :
+               {boundary >= token.size() ? boundary - token.size() : 0,
+                boundary}) {
+            if (at + token.size() > length) {
+              continue;
+            }
+            std::string text = background;
+            text.replace(at, token.size(), token);
+            ++texts;
+            const std::optional<std::string> difference =
+                testing_support::FirstLexerDifference(text);
+            ASSERT_EQ(difference, std::nullopt)
+                << "filler '" << filler << "', length " << length << ", at "
+                << at;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(texts, 10000U);
+}
+
 }  // namespace
 }  // namespace vor
