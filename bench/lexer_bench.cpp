@@ -16,6 +16,9 @@
 //           vor_places    the line and column of every lexeme through a
 //                         LineIndex, the lexemes found beforehand (3.1)
 //           one_table, re2c   the peers of bench/peers/, by NextToken
+//           floor         no lexer: each byte's class read from a table of
+//                         256 and added up, the least that a lexer which
+//                         reads every byte through a table does
 //   CORPUS  program, operators, hostile (bench/corpus.hpp), 16 MiB each;
 //           the parse reads a program of 20 MiB
 //   MODE    whole      one lexer over the whole corpus
@@ -127,6 +130,45 @@ template <typename Lexer>
 }
 #endif
 
+// The floor's "lexer": a text, and nothing made of it but the sum of its
+// bytes' classes (white space, letter, digit or other).
+class ByteClasses {
+ public:
+  explicit ByteClasses(std::string text) : text_(std::move(text)) {}
+  [[nodiscard]] const std::string& input() const { return text_; }
+  std::string TakeInput() { return std::move(text_); }
+
+ private:
+  std::string text_;
+};
+
+constexpr std::array<std::uint8_t, 256> makeClassTable() {
+  std::array<std::uint8_t, 256> classes{};
+  for (const char c : {' ', '\t', '\n', '\r'}) {
+    classes[static_cast<unsigned char>(c)] = 1;
+  }
+  for (int c = 0; c < 256; ++c) {
+    const bool letter =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    if (letter) {
+      classes[static_cast<std::size_t>(c)] = 2;
+    } else if (c >= '0' && c <= '9') {
+      classes[static_cast<std::size_t>(c)] = 3;
+    }
+  }
+  return classes;
+}
+
+constexpr std::array<std::uint8_t, 256> kClassTable = makeClassTable();
+
+[[gnu::noinline]] std::uint64_t consumeClasses(ByteClasses& text) {
+  std::uint64_t sum = 0;
+  for (const char c : text.input()) {
+    sum += kClassTable[static_cast<unsigned char>(c)];
+  }
+  return sum;
+}
+
 void report(benchmark::State& state, const Corpus& corpus, std::uint64_t sum) {
   benchmark::DoNotOptimize(sum);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
@@ -164,6 +206,12 @@ void perLine(benchmark::State& state, const Corpus& corpus, Consume consume) {
     }
   }
   report(state, corpus, sum);
+}
+
+void classesOnly(benchmark::State& state, const Corpus& corpus, bool byLine) {
+  const auto consume = [](ByteClasses& text) { return consumeClasses(text); };
+  byLine ? perLine<ByteClasses>(state, corpus, consume)
+         : whole<ByteClasses>(state, corpus, consume);
 }
 
 template <typename Lexer>
@@ -268,6 +316,7 @@ int run(int argc, char** argv) {
     {"vor_parse", parse, false, true, kParseBytes},
 #endif
     {"one_table", tokens<peer::one_table::Lexer>},
+    {"floor", classesOnly},
 #if defined(VOR_BENCH_RE2C)
     {"re2c", tokens<peer::re2c::Lexer>},
 #endif
