@@ -133,8 +133,8 @@ class Lexer {
   [[nodiscard]] std::string_view TextOf(const Lexeme& lexeme) const;
 
   // The Token of `lexeme`: its type string, and its literal, which is its
-  // text, but for an ILLEGAL byte from 128 up (that byte as a code point in
-  // UTF-8, two bytes) and EOF (empty).
+  // text but for an ILLEGAL byte from 128 up and for EOF, as Token's
+  // `Literal` says.
   // REQUIRES: `lexeme` is one that this lexer could make from its current
   // text: it lies within the text, and it covers no byte only when it is
   // an EOF (both checked). It never reads outside the text: a lexeme that
