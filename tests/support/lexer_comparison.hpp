@@ -7,7 +7,10 @@
 // where the reference's token starts and how many bytes the reference
 // consumed for it, `end` must be set for the reference's EOF at the text's
 // length alone, TextOf must give those bytes and TokenOf the reference's
-// token, and its record must be the reference's too. A LineIndex made
+// token, and its record must be the reference's too. A third lexer reads
+// the same bytes in place, where a letter, a digit and an = follow them
+// (so a read past the last byte would change a lexeme), and must give the
+// same lexemes and records, with views into those bytes. A LineIndex made
 // once over the text must give each lexeme's offset the place that PlaceOf
 // finds by reading the text from its start.
 //
@@ -19,6 +22,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include <vor/lexer/lexer.hpp>
 
@@ -46,11 +51,13 @@ inline bool sameRecord(const lexer::Lexer& real,
 }
 
 // Returns how the lexer first departs from the reference over `text`, or
-// nothing if it never does.
+// nothing if it never does. The lexer in place reads `inPlace`, which
+// holds the same bytes as `text`.
 inline std::optional<std::string> FirstLexerDifference(
-    const std::string& text) {
+    const std::string& text, std::string_view inPlace) {
   lexer::Lexer real = lexer::New(text);
   lexer::Lexer byLexeme(text);
+  lexer::Lexer readInPlace(std::in_place, inPlace);
   const lexer::LineIndex lines(text);
   reference::Lexer model = reference::New(text);
   const auto where = [&](std::size_t call) {
@@ -104,11 +111,32 @@ inline std::optional<std::string> FirstLexerDifference(
              lexerStateOf(static_cast<std::int64_t>(byLexeme.TokenOffset()),
                           byLexeme.pos(), byLexeme.nextPos(), byLexeme.ch());
     }
+    const lexer::Lexeme inPlaceLexeme = readInPlace.NextLexeme();
+    const std::string_view inPlaceText = readInPlace.TextOf(inPlaceLexeme);
+    if (inPlaceLexeme != lexeme || !sameRecord(readInPlace, model) ||
+        inPlaceText.data() != inPlace.data() + offset ||
+        inPlaceText.size() != size ||
+        readInPlace.TokenOf(inPlaceLexeme) != expected) [[unlikely]] {
+      return where(call) + "\n  NextLexeme gave " + describeLexeme(lexeme) +
+             "\n  in place     " + describeLexeme(inPlaceLexeme) + ", " +
+             lexerStateOf(static_cast<std::int64_t>(readInPlace.TokenOffset()),
+                          readInPlace.pos(), readInPlace.nextPos(),
+                          readInPlace.ch());
+    }
     if (reference::AtTheEnd(model)) {
       ++callsAfterTheEnd;
     }
   }
   return std::nullopt;
+}
+
+// The same, with the lexer in place reading a copy of `text` that other
+// bytes follow.
+inline std::optional<std::string> FirstLexerDifference(
+    const std::string& text) {
+  const std::string followed = text + "a0=";
+  return FirstLexerDifference(
+      text, std::string_view(followed).substr(0, text.size()));
 }
 
 }  // namespace vor::testing_support

@@ -65,29 +65,75 @@ static_assert(std::is_trivially_copyable_v<Lexeme>,
               "a Lexeme is copied as its bytes");
 static_assert(sizeof(Lexeme) <= 24, "a Lexeme fits in three words");
 
+namespace detail {
+
+// Eight bytes of a text read as one number, byte i of them in bits 8i to
+// 8i + 7 whatever the machine's byte order; and, in a block, one bit for
+// each byte.
+using Word = std::uint64_t;
+
+// The scanner classifies the text a block of 64 bytes at a time.
+inline constexpr std::size_t kBlockBytes = 64;
+
+// A lexeme found, as the lexer keeps it until it is asked for: a Lexeme's
+// fields with no initial values, so that a lexer is made without writing
+// the whole batch.
+struct Found {
+  token::Kind kind;
+  bool end;
+  std::size_t offset;
+  std::size_t size;
+};
+
+// The lexemes found in the blocks classified so far and not yet returned,
+// and what the next block needs to know of the bytes before it.
+struct Batch {
+  // The offset of the next block's first byte.
+  std::size_t scanned = 0;
+  // A token begun in a block classified but not ended there: its offset
+  // and its first eight bytes.
+  std::size_t openStart = 0;
+  Word openWord = 0;
+  bool open = false;
+  // Whether the last byte classified is a letter, a digit, or the first
+  // byte of == or != (bits 0, 1 and 2).
+  std::uint8_t carry = 0;
+  // found[next] is the next lexeme to return; found[count] is past the
+  // last one found. One block ends at most 64 tokens, and the text's last
+  // block adds its EOF.
+  std::uint8_t next = 0;
+  std::uint8_t count = 0;
+  Found found[kBlockBytes + 1];  // NOLINT: written before it is read
+};
+
+}  // namespace detail
+
 // The scanning state over one text, which the lexer owns and alone
 // changes. While bytes remain, ch() is the byte of input() at pos() and
 // nextPos() is pos() + 1. Past the last byte, pos() stays on it,
 // nextPos() stays at the text's length and ch() is 0 (for an empty text:
 // 0, 1 and 0).
 //
-// Every way of making a Lexer leaves it on the first byte of its text,
-// which it keeps as its own: a std::string is taken over, with its storage;
-// a view or a C string is copied, as a copied lexer copies its text. The
-// text is always kept in storage of its own on the heap: a text short
-// enough to live inside a std::string object is given some, which
-// allocates once. So moving a lexer moves none of its bytes, and the views
-// TextOf gives stay valid across moves, in a growing std::vector of lexers
-// too. A copy of a lexer has its place too, and goes on as the original
-// would. A lexer moved from, by construction or by assignment, or emptied
-// by TakeInput, is in every way a default one, over the empty text,
-// wherever it stood: every further call returns EOF and reads nothing.
-// Moving never throws.
+// Every way of making a Lexer leaves it on the first byte of its text.
+// The owning ways keep the text as the lexer's own: a std::string is taken
+// over, with its storage; a view or a C string is copied, as a copied
+// lexer copies its text. That text is always kept in storage of its own on
+// the heap: a text short enough to live inside a std::string object is
+// given some, which allocates once. So moving a lexer moves none of its
+// bytes, and the views TextOf gives stay valid across moves, in a growing
+// std::vector of lexers too. A lexer in place (std::in_place) reads the
+// caller's bytes where they lie and copies none of them; it and its copies
+// give views into the caller's buffer, valid as long as that buffer. A
+// copy of a lexer has its place too, and goes on as the original would. A
+// lexer moved from, by construction or by assignment, or emptied by
+// TakeInput, is in every way a default one, over the empty text, wherever
+// it stood: every further call returns EOF and reads nothing. Moving never
+// throws.
 //
-// The scans read the byte after the text's last one, the 0 that a
-// std::string keeps there: that 0 ends every run of letters, digits or
-// white space, so no scan tests a bound. This is why the Lexer owns its
-// text as a std::string, and why nothing outside it may change the text.
+// The lexer reads ahead of the lexeme it returns, a block of 64 bytes at a
+// time, and never reads a byte outside its text: the last bytes are read
+// from a copy of them that 0 bytes follow. Nothing outside the lexer may
+// change the bytes it reads.
 class Lexer {
  public:
   // A lexer over the empty text.
@@ -101,6 +147,13 @@ class Lexer {
   // REQUIRES: `text` is not null (checked); a null one gives the empty
   // text.
   explicit Lexer(const char* text);
+  // A lexer on the first byte of `text`, read where it lies, with no copy:
+  // the caller's buffer must outlive the lexer and its copies, and hold the
+  // same bytes while any of them reads it. For a text already in memory,
+  // such as a file read whole or mapped, it saves the copy that
+  // Lexer(std::string_view) makes. input() is then empty; Text() views the
+  // caller's bytes.
+  Lexer(std::in_place_t in_place, std::string_view text);
 
   Lexer(const Lexer& other);
   Lexer& operator=(const Lexer& other);
@@ -144,27 +197,30 @@ class Lexer {
 
   // The offset of the lexeme (or token) returned last: the text's length
   // after the EOF of the end, 0 before the first call.
-  [[nodiscard]] std::size_t TokenOffset() const { return tokenOffset_; }
+  [[nodiscard]] std::size_t TokenOffset() const;
 
   // Hands the text back, its storage included, so that it can be used
   // again, and leaves the lexer as a moved-from one.
   [[nodiscard]] std::string TakeInput();
 
-  // The scanning state, for inspection; none of it can be written.
+  // The bytes it reads: input()'s for a lexer that owns its text, the
+  // caller's for one in place.
+  [[nodiscard]] std::string_view Text() const { return {bytes_, size_}; }
+
+  // The scanning state, for inspection; none of it can be written. input()
+  // is the text the lexer owns: empty for a lexer in place.
   [[nodiscard]] const std::string& input() const { return input_; }
   [[nodiscard]] std::int64_t pos() const;
   [[nodiscard]] std::int64_t nextPos() const { return pos() + 1; }
   [[nodiscard]] unsigned char ch() const;
 
  private:
-  void nextChar();
-  [[nodiscard]] unsigned char peekChar() const;
-  void skipWhitespace();
-  Lexeme oneByte(token::Kind kind);
-  Lexeme twoBytes(token::Kind kind);
-  Lexeme readIdentifier();
-  Lexeme readInt();
-  Lexeme readEndOfFile();
+  void readFrom(const char* bytes, std::size_t size);
+  [[nodiscard]] std::size_t cursor() const;
+  void settle();
+  void forgetBatch();
+  void scanBlocks();
+  void scanBlock();
   void becomeEmpty();
   [[nodiscard]] bool fits(const Lexeme& lexeme) const;
   [[nodiscard]] detail::Span spanWithin(const Lexeme& lexeme,
@@ -175,13 +231,21 @@ class Lexer {
   [[nodiscard]] Lexeme lastLexeme();
   friend class Lexemes;
 
+  // The text it owns; empty for a lexer in place.
   std::string input_;
-  // The index of the current byte, or the text's length once every byte
-  // has been consumed. pos(), nextPos() and ch() are made from it, so a 0
-  // that is the text's last byte, with the lexer still on it, is told from
-  // the end by this index alone.
+  // The bytes it reads: input_'s, or the caller's for a lexer in place.
+  const char* bytes_ = "";
+  std::size_t size_ = 0;
+  // Before the batch's first lexeme is returned: the index of the byte
+  // after the lexeme returned last (the text's length once every byte has
+  // been consumed), and that lexeme's offset. cursor() and TokenOffset()
+  // are these, or made from the batch's lexeme returned last, so a call
+  // writes neither. pos(), nextPos() and ch() are made from cursor(), so a
+  // 0 that is the text's last byte, with the lexer still on it, is told
+  // from the end by this index alone.
   std::size_t cursor_ = 0;
   std::size_t tokenOffset_ = 0;
+  detail::Batch batch_;
 };
 
 // Returns a lexer on the first byte of `text`, which it takes over.

@@ -8,13 +8,19 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "vor/lexer/lexer.hpp"
 #include "vor/token/token.hpp"
@@ -89,19 +95,278 @@ static_assert(kOneByteKinds['('] == token::Kind::kLeftParen &&
                   kOneByteKinds['a'] == token::Kind::kIllegal,
               "a byte's kind is the kind its one-byte spelling names");
 
-// The index of the first byte at or after `from` for which `belongs` is
-// false. The 0 that std::string keeps after the last byte belongs to no
-// run, so the scan needs no bounds test and stops at the text's length at
-// the latest.
-template <typename Predicate>
-std::size_t runEnd(const std::string& text, std::size_t from,
-                   Predicate belongs) {
-  const char* bytes = text.c_str();
-  while (belongs(static_cast<unsigned char>(bytes[from]))) {
-    ++from;
+// Words and blocks, from lexer.hpp, let the scanner test many bytes at
+// once (docs/performance.md).
+inline constexpr Word kEveryByte = 0x0101010101010101U;
+inline constexpr Word kHighBits = 0x8080808080808080U;
+inline constexpr std::size_t kWordBytes = sizeof(Word);
+
+// Bytes the scanner may read: `limit` of them from `base`, at least 16,
+// the text's first and then, for a short text read from a copy, 0 bytes.
+// Every read of several bytes that would pass the limit reads the ones
+// that end at it instead, and shifts them into place, so no read passes
+// the text's last byte.
+struct Readable {
+  const char* base;
+  std::size_t limit;
+};
+
+inline constexpr std::size_t kShortestRead = 16;
+
+inline Word loadWord(const char* at) {
+  Word word = 0;
+  std::memcpy(&word, at, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) {
+    Word swapped = 0;
+    for (std::size_t i = 0; i < kWordBytes; ++i) {
+      swapped = swapped << 8 | (word >> (8 * i) & 0xFF);
+    }
+    word = swapped;
   }
-  return from;
+  return word;
 }
+
+// The index of the lowest bit set. REQUIRES: one is.
+constexpr std::size_t firstBit(Word bits) {
+  return static_cast<std::size_t>(std::countr_zero(bits));
+}
+
+// The eight bytes from `offset`, those past the limit read as 0.
+// REQUIRES: offset < text.limit.
+inline Word wordAt(Readable text, std::size_t offset) {
+  if (offset + kWordBytes <= text.limit) [[likely]] {
+    return loadWord(text.base + offset);
+  }
+  const std::size_t from = text.limit - kWordBytes;
+  return loadWord(text.base + from) >> (8 * (offset - from));
+}
+
+// The high bit of each byte of `word` that is `byte`, and no other bit.
+constexpr Word bytesEqual(Word word, unsigned char byte) {
+  const Word differences = word ^ (kEveryByte * byte);
+  return ~(((differences & ~kHighBits) + ~kHighBits) | differences) & kHighBits;
+}
+
+// The high bit of each byte of `word` from `low` to `high`, both below
+// 128, and no other bit. No sum carries into the next byte.
+constexpr Word bytesWithin(Word word, unsigned char low, unsigned char high) {
+  const Word low7 = word & ~kHighBits;
+  const Word atLeastLow = low7 + kEveryByte * (0x80U - low);
+  const Word aboveHigh = low7 + kEveryByte * (0x7FU - high);
+  return atLeastLow & ~aboveHigh & ~word & kHighBits;
+}
+
+// The bytes of each class, eight at a time.
+constexpr Word letterBytes(Word word) {
+  return bytesWithin(word | kEveryByte * 0x20U, 'a', 'z') |
+         bytesEqual(word, '_');
+}
+
+constexpr Word digitBytes(Word word) { return bytesWithin(word, '0', '9'); }
+
+constexpr Word whitespaceBytes(Word word) {
+  return bytesEqual(word, ' ') | bytesWithin(word, '\t', '\n') |
+         bytesEqual(word, '\r');
+}
+
+// True when each word test marks, in every place of a word, exactly the
+// bytes of its class in kByteClasses.
+constexpr bool wordTestsAgreeWithTheClasses() {
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    const auto c = static_cast<unsigned char>(byte);
+    for (std::size_t place = 0; place < kWordBytes; ++place) {
+      // The byte in one place, and bytes of every class around it.
+      const Word around = 0x41305F2000FF7A09U & ~(Word{0xFF} << (8 * place));
+      const Word word = around | Word{c} << (8 * place);
+      const Word bit = Word{0x80} << (8 * place);
+      if (((letterBytes(word) & bit) != 0) != isLetter(c) ||
+          ((digitBytes(word) & bit) != 0) != isDigit(c) ||
+          ((whitespaceBytes(word) & bit) != 0) != isWhitespace(c)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+static_assert(wordTestsAgreeWithTheClasses(),
+              "the word tests must mark the bytes kByteClasses classes");
+
+// The high bit of each byte of `marked`, gathered into its low byte: bit i
+// for byte i.
+constexpr Word gatherHighBits(Word marked) {
+  return ((marked >> 7) * 0x0102040810204080U) >> 56;
+}
+
+static_assert(gatherHighBits(0x8000000000000080U) == 0x81 &&
+                  gatherHighBits(kHighBits) == 0xFF &&
+                  gatherHighBits(0x0080008000800080U) == 0x55,
+              "byte i's high bit becomes bit i");
+
+// The bytes of a block that the scanner tells apart, a bit for each.
+struct BlockMarks {
+  Word whitespace = 0;
+  Word letters = 0;
+  Word digits = 0;
+  Word equals = 0;
+  Word bangs = 0;
+};
+
+#if defined(__SSE2__)
+// The marks of the block from `at`, sixteen bytes at a time: the same
+// tests as the word tests below, which the block-boundary tests hold to
+// the plain rules. Bytes past the limit are marked as nothing.
+inline BlockMarks marksOf(Readable text, std::size_t at) {
+  BlockMarks marks;
+  for (std::size_t i = 0; i < kBlockBytes / 16; ++i) {
+    const std::size_t offset = at + i * 16;
+    const std::size_t from = std::min(offset, text.limit - 16);
+    const std::size_t shift = std::min<std::size_t>(offset - from, 16);
+    const __m128i bytes =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.base + from));
+    const auto is = [&bytes](char c) {
+      return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c));
+    };
+    // x - low, unsigned, is at most high - low just for x from low to high.
+    const auto within = [](__m128i x, char low, char high) {
+      const __m128i fromLow = _mm_sub_epi8(x, _mm_set1_epi8(low));
+      return _mm_cmpeq_epi8(
+          _mm_min_epu8(fromLow, _mm_set1_epi8(static_cast<char>(high - low))),
+          fromLow);
+    };
+    const __m128i whitespace = _mm_or_si128(_mm_or_si128(is(' '), is('\t')),
+                                            _mm_or_si128(is('\n'), is('\r')));
+    const __m128i letters = _mm_or_si128(
+        within(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), 'a', 'z'), is('_'));
+    const auto bits = [i, shift](__m128i marked) {
+      const auto mask = static_cast<std::uint32_t>(_mm_movemask_epi8(marked));
+      return Word{mask >> shift} << (i * 16);
+    };
+    marks.whitespace |= bits(whitespace);
+    marks.letters |= bits(letters);
+    marks.digits |= bits(within(bytes, '0', '9'));
+    marks.equals |= bits(is('='));
+    marks.bangs |= bits(is('!'));
+  }
+  return marks;
+}
+#else
+// The marks of the block from `at`, eight bytes at a time.
+inline BlockMarks marksOf(Readable text, std::size_t at) {
+  BlockMarks marks;
+  for (std::size_t i = 0; i < kBlockBytes / kWordBytes; ++i) {
+    const std::size_t offset = at + i * kWordBytes;
+    const Word word = offset < text.limit ? wordAt(text, offset) : 0;
+    const std::size_t shift = i * kWordBytes;
+    marks.whitespace |= gatherHighBits(whitespaceBytes(word)) << shift;
+    marks.letters |= gatherHighBits(letterBytes(word)) << shift;
+    marks.digits |= gatherHighBits(digitBytes(word)) << shift;
+    marks.equals |= gatherHighBits(bytesEqual(word, '=')) << shift;
+    marks.bangs |= gatherHighBits(bytesEqual(word, '!')) << shift;
+  }
+  return marks;
+}
+#endif
+
+// Which bytes of a block begin a token and which end one, and what the
+// next block needs to know of its last byte.
+struct BlockBounds {
+  Word starts = 0;
+  Word ends = 0;
+  Word letters = 0;
+  std::uint8_t carry = 0;
+};
+
+inline constexpr std::uint8_t kCarryLetter = 1;
+inline constexpr std::uint8_t kCarryDigit = 2;
+inline constexpr std::uint8_t kCarryPair = 4;
+
+// The first bytes of == and !=: of the bytes marked `candidates` (an = or
+// a ! with an = after it), taken from the left, so that in === the first
+// two pair and the third stands alone.
+constexpr Word pairFirsts(Word candidates) {
+  if ((candidates & candidates << 1) == 0) [[likely]] {
+    return candidates;
+  }
+  Word pairs = 0;
+  for (Word left = candidates; left != 0;) {
+    const Word first = left & (~left + 1);
+    pairs |= first;
+    left &= ~(first | first << 1);
+  }
+  return pairs;
+}
+
+// The bounds of the tokens of the block from `at`, whose byte after it is
+// `after`, given what `carry` says of the byte before it. A byte that is not
+// white space begins a token unless it goes on a run of letters or of digits or
+// is the = of == or !=, and ends one unless the next byte goes on its run or it
+// is the first byte of == or !=.
+inline BlockBounds boundsOf(Readable text, std::size_t at, unsigned char after,
+                            std::uint8_t carry) {
+  const BlockMarks marks = marksOf(text, at);
+  const auto last = [](bool set) {
+    return Word{set ? 1U : 0U} << (kBlockBytes - 1);
+  };
+  const Word letters = marks.letters;
+  const Word digits = marks.digits;
+  const Word nextLetters = letters >> 1 | last(isLetter(after));
+  const Word nextDigits = digits >> 1 | last(isDigit(after));
+  const Word nextEquals = marks.equals >> 1 | last(after == '=');
+  const Word pairedBefore = (carry & kCarryPair) != 0 ? 1 : 0;
+  const Word pairs =
+      pairFirsts((marks.equals | marks.bangs) & nextEquals & ~pairedBefore);
+  const Word goesOn = (letters & nextLetters) | (digits & nextDigits) | pairs;
+  const Word carriedOn = (letters & (letters << 1 | (carry & kCarryLetter))) |
+                         (digits & (digits << 1 | (carry >> 1 & 1))) |
+                         pairs << 1 | pairedBefore;
+  const auto lastOf = [](Word bits) { return (bits >> (kBlockBytes - 1)) & 1; };
+  return {.starts = ~marks.whitespace & ~carriedOn,
+          .ends = ~marks.whitespace & ~goesOn,
+          .letters = letters,
+          .carry = static_cast<std::uint8_t>(lastOf(letters) * kCarryLetter |
+                                             lastOf(digits) * kCarryDigit |
+                                             lastOf(pairs) * kCarryPair)};
+}
+
+// What a token is by its first byte and whether it is longer than one
+// byte, before a word is told from a reserved word: of one byte, the
+// operator or delimiter of its byte, EOF for the 0 byte, ILLEGAL for any
+// byte that begins no token, IDENT and INT for a letter and a digit; of
+// more, == and != for = and !, IDENT and INT. Made from the one-byte and
+// two-byte spellings.
+constexpr std::array<std::array<token::Kind, 256>, 2> makeFirstKinds() {
+  std::array<std::array<token::Kind, 256>, 2> kinds = {kOneByteKinds,
+                                                       kOneByteKinds};
+  for (std::size_t i = 0; i < token::kKindCount; ++i) {
+    const auto kind = static_cast<token::Kind>(i);
+    const std::string_view spelling = token::SpellingOf(kind);
+    if (spelling.size() == 2) {
+      kinds[1][static_cast<unsigned char>(spelling[0])] = kind;
+    }
+  }
+  for (std::array<token::Kind, 256>& bySize : kinds) {
+    for (unsigned byte = 0; byte < 256; ++byte) {
+      const auto c = static_cast<unsigned char>(byte);
+      if (isLetter(c)) {
+        bySize[c] = token::Kind::kIdent;
+      } else if (isDigit(c)) {
+        bySize[c] = token::Kind::kInt;
+      }
+    }
+    bySize[0] = token::Kind::kEndOfFile;
+  }
+  return kinds;
+}
+
+inline constexpr std::array<std::array<token::Kind, 256>, 2> kFirstKinds =
+    makeFirstKinds();
+
+static_assert(kFirstKinds[1]['='] == token::Kind::kEqual &&
+                  kFirstKinds[1]['!'] == token::Kind::kNotEqual &&
+                  kFirstKinds[0]['='] == token::Kind::kAssign &&
+                  kFirstKinds[0]['a'] == token::Kind::kIdent,
+              "== and != are the two-byte tokens");
 
 // The lengths of the shortest and the longest reserved word.
 constexpr std::size_t keywordLength(bool longest) {
@@ -113,30 +378,103 @@ constexpr std::size_t keywordLength(bool longest) {
   return length;
 }
 
-inline constexpr std::size_t kShortestKeyword = keywordLength(false);
 inline constexpr std::size_t kLongestKeyword = keywordLength(true);
+static_assert(kLongestKeyword < kWordBytes,
+              "a reserved word is read in one word");
 
-// The kind of a word: its reserved word's, or IDENT. A word shorter or
-// longer than every reserved word is IDENT without a search, as most names
-// are (docs/performance.md).
-constexpr token::Kind kindOfWord(std::string_view word) {
-  if (word.size() < kShortestKeyword || word.size() > kLongestKeyword) {
-    return token::Kind::kIdent;
-  }
-  const std::size_t index = token::detail::keywordIndex(word);
-  return index < token::kKeywordList.size() ? token::kKeywordList[index].kind
-                                            : token::Kind::kIdent;
+// The reserved words in a table of 16 slots, each found from a word's
+// first byte and length alone, so that a word is told from a reserved word
+// by one slot and one compare of its bytes. The slot of a first byte and a
+// length is (first + multiplier * length) % 16, with the first multiplier
+// that gives each reserved word a slot of its own.
+struct KeywordSlot {
+  Word word = 0;         // the reserved word's bytes, 0 after them
+  std::size_t size = 0;  // 0 for a slot of no reserved word
+  token::Kind kind = token::Kind::kIdent;
+};
+
+inline constexpr std::size_t kKeywordSlots = 16;
+
+constexpr std::size_t slotOf(unsigned char first, std::size_t size,
+                             std::size_t multiplier) {
+  return (first + multiplier * size) % kKeywordSlots;
 }
 
-// The literal of the ILLEGAL token of `byte`, as a string, made in a
-// branch for each of its two sizes, which the caller's compiler then sees
-// (docs/performance.md).
+constexpr std::size_t keywordMultiplier() {
+  for (std::size_t multiplier = 1; multiplier < 64; ++multiplier) {
+    std::array<bool, kKeywordSlots> taken{};
+    bool distinct = true;
+    for (const token::Keyword& keyword : token::kKeywordList) {
+      const std::size_t slot =
+          slotOf(static_cast<unsigned char>(keyword.text[0]),
+                 keyword.text.size(), multiplier);
+      distinct = distinct && !taken[slot];
+      taken[slot] = true;
+    }
+    if (distinct) {
+      return multiplier;
+    }
+  }
+  return 0;
+}
+
+inline constexpr std::size_t kKeywordMultiplier = keywordMultiplier();
+static_assert(kKeywordMultiplier != 0,
+              "every reserved word needs a slot of its own");
+
+constexpr std::array<KeywordSlot, kKeywordSlots> makeKeywordSlots() {
+  std::array<KeywordSlot, kKeywordSlots> slots{};
+  for (const token::Keyword& keyword : token::kKeywordList) {
+    KeywordSlot entry{.size = keyword.text.size(), .kind = keyword.kind};
+    for (std::size_t i = 0; i < keyword.text.size(); ++i) {
+      entry.word |= Word{static_cast<unsigned char>(keyword.text[i])}
+                    << (8 * i);
+    }
+    slots[slotOf(static_cast<unsigned char>(keyword.text[0]),
+                 keyword.text.size(), kKeywordMultiplier)] = entry;
+  }
+  return slots;
+}
+
+inline constexpr std::array<KeywordSlot, kKeywordSlots> kKeywordSlotTable =
+    makeKeywordSlots();
+
+// The kind of the word of `size` bytes whose first eight bytes are
+// `word`: its reserved word's, or IDENT. Chosen by a mask, not a branch,
+// since which it is changes from word to word.
+constexpr token::Kind kindOfWord(Word word, std::size_t size) {
+  const auto first = static_cast<unsigned char>(word & 0xFF);
+  const KeywordSlot& slot =
+      kKeywordSlotTable[slotOf(first, size, kKeywordMultiplier)];
+  // No reserved word is a word long, so a longer word is told by its size
+  // alone, whatever bytes the mask keeps of it.
+  const Word bytes = word & ((Word{1} << (8 * (size % kWordBytes))) - 1);
+  const auto reserved = static_cast<std::uint8_t>(
+      0U - (static_cast<unsigned>(slot.size == size) &
+            static_cast<unsigned>(slot.word == bytes)));
+  return static_cast<token::Kind>(
+      (static_cast<std::uint8_t>(token::Kind::kIdent) & ~reserved) |
+      (static_cast<std::uint8_t>(slot.kind) & reserved));
+}
+
+// The kind of the token of `size` bytes whose first eight bytes are
+// `word`.
+constexpr token::Kind kindOf(Word word, std::size_t size) {
+  const auto first = static_cast<unsigned char>(word & 0xFF);
+  return isLetter(first) ? kindOfWord(word, size)
+                         : kFirstKinds[size > 1 ? 1 : 0][first];
+}
+
+// The literal of a token of one byte: the byte as one character, one or
+// two bytes of UTF-8.
 inline std::string characterOf(unsigned char byte) {
   std::array<char, 2> utf8{};
-  if (token::detail::putCharacter(byte, utf8.data()) == 1) {
-    return {utf8.data(), 1};
+  const std::size_t size = token::detail::putCharacter(byte, utf8.data());
+  std::string literal(1, utf8[0]);
+  if (size == 2) {
+    literal += utf8[1];
   }
-  return {utf8.data(), 2};
+  return literal;
 }
 
 // Storage of its own on the heap for `text`: a string short enough to live
@@ -155,14 +493,34 @@ struct Span {
   std::size_t size;
 };
 
+// The lexeme of the token from `start` to `last`, both included, whose
+// first eight bytes are `word`. Every token is made by the same steps,
+// with no branch on its kind.
+constexpr Found foundToken(std::size_t start, Word word, std::size_t last) {
+  const std::size_t size = last - start + 1;
+  return {
+      .kind = kindOf(word, size), .end = false, .offset = start, .size = size};
+}
+
 }  // namespace detail
+
+// Reads `size` bytes at `bytes` from their first.
+inline void Lexer::readFrom(const char* bytes, std::size_t size) {
+  bytes_ = bytes != nullptr ? bytes : "";
+  size_ = size;
+  cursor_ = 0;
+  tokenOffset_ = 0;
+  forgetBatch();
+}
 
 inline Lexer::Lexer(std::string text) : input_(std::move(text)) {
   detail::keepOnTheHeap(input_);
+  readFrom(input_.data(), input_.size());
 }
 
 inline Lexer::Lexer(std::string_view text) : input_(text) {
   detail::keepOnTheHeap(input_);
+  readFrom(input_.data(), input_.size());
 }
 
 inline Lexer::Lexer(const char* text) {
@@ -172,13 +530,28 @@ inline Lexer::Lexer(const char* text) {
     input_ = text;
   }
   detail::keepOnTheHeap(input_);
+  readFrom(input_.data(), input_.size());
 }
 
+inline Lexer::Lexer(std::in_place_t /*in_place*/, std::string_view text) {
+  readFrom(text.data(), text.size());
+}
+
+// A lexer that owns its text copies it and reads the copy; one in place
+// shares the caller's bytes. Neither a copy nor a move keeps the batch:
+// the next call classifies again from the byte after the lexeme returned
+// last.
 inline Lexer::Lexer(const Lexer& other)
     : input_(other.input_),
-      cursor_(other.cursor_),
-      tokenOffset_(other.tokenOffset_) {
-  detail::keepOnTheHeap(input_);
+      bytes_(other.bytes_),
+      size_(other.size_),
+      cursor_(other.cursor()),
+      tokenOffset_(other.TokenOffset()) {
+  if (other.bytes_ == other.input_.data()) {
+    detail::keepOnTheHeap(input_);
+    bytes_ = input_.data();
+  }
+  forgetBatch();
 }
 
 inline Lexer& Lexer::operator=(const Lexer& other) {
@@ -188,18 +561,26 @@ inline Lexer& Lexer::operator=(const Lexer& other) {
   return *this;
 }
 
+// The text's storage, on the heap, moves with the string, so the bytes
+// read stay where they were.
 inline Lexer::Lexer(Lexer&& other) noexcept
     : input_(std::move(other.input_)),
-      cursor_(other.cursor_),
-      tokenOffset_(other.tokenOffset_) {
+      bytes_(other.bytes_),
+      size_(other.size_),
+      cursor_(other.cursor()),
+      tokenOffset_(other.TokenOffset()) {
+  forgetBatch();
   other.becomeEmpty();
 }
 
 inline Lexer& Lexer::operator=(Lexer&& other) noexcept {
   if (this != &other) {
     input_ = std::move(other.input_);
-    cursor_ = other.cursor_;
-    tokenOffset_ = other.tokenOffset_;
+    bytes_ = other.bytes_;
+    size_ = other.size_;
+    cursor_ = other.cursor();
+    tokenOffset_ = other.TokenOffset();
+    forgetBatch();
     other.becomeEmpty();
   }
   return *this;
@@ -209,8 +590,7 @@ inline Lexer& Lexer::operator=(Lexer&& other) noexcept {
 // cursor may lie past whatever is left, so the whole state is reset.
 inline void Lexer::becomeEmpty() {
   input_.clear();
-  cursor_ = 0;
-  tokenOffset_ = 0;
+  readFrom(nullptr, 0);
 }
 
 inline std::string Lexer::TakeInput() {
@@ -223,118 +603,150 @@ inline Lexer New(std::string text) { return Lexer(std::move(text)); }
 
 // Past the end, pos() stays on the last byte (0 for the empty text).
 inline std::int64_t Lexer::pos() const {
-  const std::size_t last = input_.empty() ? 0 : input_.size() - 1;
-  return static_cast<std::int64_t>(cursor_ < input_.size() ? cursor_ : last);
+  const std::size_t last = size_ == 0 ? 0 : size_ - 1;
+  const std::size_t at = cursor();
+  return static_cast<std::int64_t>(at < size_ ? at : last);
 }
 
-// At the end the cursor is at the text's length, where std::string keeps
-// its 0.
 inline unsigned char Lexer::ch() const {
-  return static_cast<unsigned char>(input_[cursor_]);
+  const std::size_t at = cursor();
+  return at < size_ ? static_cast<unsigned char>(bytes_[at]) : 0;
 }
 
-// Steps to the next byte; at the end, stays there.
-inline void Lexer::nextChar() {
-  if (cursor_ < input_.size()) {
-    ++cursor_;
+inline std::size_t Lexer::cursor() const {
+  if (batch_.next == 0) {
+    return cursor_;
   }
+  const detail::Found& last = batch_.found[batch_.next - 1];
+  return last.offset + last.size;
 }
 
-// The byte after the current one: the 0 after the text when the current
-// one is the last. REQUIRES: the lexer is on a byte of its text.
-inline unsigned char Lexer::peekChar() const {
-  return static_cast<unsigned char>(input_[cursor_ + 1]);
+inline std::size_t Lexer::TokenOffset() const {
+  return batch_.next == 0 ? tokenOffset_ : batch_.found[batch_.next - 1].offset;
 }
 
-inline void Lexer::skipWhitespace() {
-  cursor_ = detail::runEnd(input_, cursor_, detail::isWhitespace);
+// Writes down where the lexeme returned last leaves the lexer, before the
+// batch is dropped.
+inline void Lexer::settle() {
+  cursor_ = cursor();
+  tokenOffset_ = TokenOffset();
 }
 
-// The current byte alone, and the lexer past it. The byte is one of the
-// text's, never the 0 after it, so the step needs no test of the end.
-inline Lexeme Lexer::oneByte(token::Kind kind) {
-  const std::size_t start = cursor_;
-  cursor_ = start + 1;
-  return {.kind = kind, .end = false, .offset = start, .size = 1};
+// Drops the lexemes found ahead, so that the next call classifies from
+// the cursor. The byte before the cursor, if any, ends the lexeme returned
+// last, so nothing of it carries into the first block.
+inline void Lexer::forgetBatch() {
+  batch_.scanned = cursor_;
+  batch_.open = false;
+  batch_.carry = 0;
+  batch_.next = 0;
+  batch_.count = 0;
 }
 
-// == or !=: the current byte and the =, both of the text, and the lexer
-// past them.
-inline Lexeme Lexer::twoBytes(token::Kind kind) {
-  const std::size_t start = cursor_;
-  cursor_ = start + 2;
-  return {.kind = kind, .end = false, .offset = start, .size = 2};
+// Classifies the next block and keeps every token that ends in it, and the
+// EOF of the end after the text's last block. A text shorter than the
+// shortest read is read from a copy followed by 0 bytes.
+inline void Lexer::scanBlock() {
+  using detail::kBlockBytes;
+  using detail::Word;
+  const std::size_t at = batch_.scanned;
+  detail::Found* found = batch_.found + batch_.count;
+  if (at > size_) {
+    *found = {.kind = token::Kind::kEndOfFile,
+              .end = true,
+              .offset = size_,
+              .size = 0};
+    batch_.count = static_cast<std::uint8_t>(batch_.count + 1);
+    return;
+  }
+  std::array<char, 2 * detail::kShortestRead> copy;  // NOLINT: written first
+  detail::Readable text{.base = bytes_, .limit = size_};
+  if (size_ < detail::kShortestRead) {
+    copy.fill(0);
+    std::memcpy(copy.data(), bytes_, size_);
+    text = {.base = copy.data(), .limit = copy.size()};
+  }
+  const std::size_t left = size_ - at;
+  const auto after = static_cast<unsigned char>(
+      left > kBlockBytes ? text.base[at + kBlockBytes] : 0);
+  detail::BlockBounds bounds = detail::boundsOf(text, at, after, batch_.carry);
+  if (left < kBlockBytes) {
+    const Word inText = (Word{1} << left) - 1;
+    bounds.starts &= inText;
+    bounds.ends &= inText;
+  }
+  batch_.scanned = at + kBlockBytes;
+  batch_.carry = bounds.carry;
+
+  Word starts = bounds.starts;
+  Word ends = bounds.ends;
+  if (batch_.open && ends != 0) {
+    *found++ = detail::foundToken(batch_.openStart, batch_.openWord,
+                                  at + detail::firstBit(ends));
+    ends &= ends - 1;
+    batch_.open = false;
+  }
+  // Past the open token, if any, each start is followed by its end. Each
+  // token's kind is first its first byte's, and a word's is then told from
+  // a reserved word's in a loop over the words alone.
+  std::array<detail::Found*, kBlockBytes> words;  // NOLINT: written first
+  std::size_t wordCount = 0;
+  for (; ends != 0; ends &= ends - 1, starts &= starts - 1) {
+    const std::size_t start = at + detail::firstBit(starts);
+    const std::size_t size = at + detail::firstBit(ends) - start + 1;
+    const auto first = static_cast<unsigned char>(text.base[start]);
+    *found = {.kind = detail::kFirstKinds[size > 1 ? 1 : 0][first],
+              .end = false,
+              .offset = start,
+              .size = size};
+    words[wordCount] = found++;
+    wordCount += static_cast<std::size_t>(detail::isLetter(first));
+  }
+  for (std::size_t i = 0; i < wordCount; ++i) {
+    detail::Found& word = *words[i];
+    word.kind =
+        detail::kindOfWord(detail::wordAt(text, word.offset), word.size);
+  }
+  if (starts != 0) {
+    batch_.open = true;
+    batch_.openStart = at + detail::firstBit(starts);
+    batch_.openWord = detail::wordAt(text, batch_.openStart);
+  }
+  if (left < kBlockBytes) {
+    *found++ = {.kind = token::Kind::kEndOfFile,
+                .end = true,
+                .offset = size_,
+                .size = 0};
+  }
+  batch_.count = static_cast<std::uint8_t>(found - batch_.found);
 }
 
-// A run of letters: a reserved word or IDENT. The lexer rests on the byte
-// after it.
-inline Lexeme Lexer::readIdentifier() {
-  const std::size_t start = cursor_;
-  cursor_ = detail::runEnd(input_, cursor_ + 1, detail::isLetter);
-  const std::size_t size = cursor_ - start;
-  const token::Kind kind =
-      detail::kindOfWord(std::string_view(input_.data() + start, size));
-  return {.kind = kind, .end = false, .offset = start, .size = size};
+// Classifies blocks until one ends a token: the text's last gives its EOF.
+[[gnu::noinline]] inline void Lexer::scanBlocks() {
+  settle();
+  batch_.next = 0;
+  batch_.count = 0;
+  do {
+    scanBlock();
+  } while (batch_.count == 0);
 }
 
-// A run of digits. The lexer rests on the byte after it.
-inline Lexeme Lexer::readInt() {
-  const std::size_t start = cursor_;
-  cursor_ = detail::runEnd(input_, cursor_ + 1, detail::isDigit);
-  return {.kind = token::Kind::kInt,
-          .end = false,
-          .offset = start,
-          .size = cursor_ - start};
-}
-
-// The 0 byte: the end of the text, which covers no byte, or a 0 inside it,
-// which covers that byte and is stepped over.
-inline Lexeme Lexer::readEndOfFile() {
-  const std::size_t start = cursor_;
-  const bool end = start == input_.size();
-  nextChar();
-  return {.kind = token::Kind::kEndOfFile,
-          .end = end,
-          .offset = start,
-          .size = end ? 0U : 1U};
-}
-
-// The rules in the order of one table lookup and a few tests: an
-// operator or a delimiter first, by the kind its byte spells, = and ! being
-// the two-byte ones before an =; then words, numbers, the 0 byte, and any
-// other byte. The one-byte tokens are read from a table, not named in a
-// switch (docs/performance.md).
+// Each lexeme is found ahead, a block at a time (docs/performance.md).
 inline Lexeme Lexer::NextLexeme() {
-  using token::Kind;
-  skipWhitespace();
-  tokenOffset_ = cursor_;
-  const unsigned char c = ch();
-  if (const Kind kind = detail::kOneByteKinds[c]; kind != Kind::kIllegal) {
-    if (kind == Kind::kAssign && peekChar() == '=') {
-      return twoBytes(Kind::kEqual);
-    }
-    if (kind == Kind::kBang && peekChar() == '=') {
-      return twoBytes(Kind::kNotEqual);
-    }
-    return oneByte(kind);
+  if (batch_.next == batch_.count) [[unlikely]] {
+    scanBlocks();
   }
-  if (detail::isLetter(c)) {
-    return readIdentifier();
-  }
-  if (detail::isDigit(c)) {
-    return readInt();
-  }
-  if (c == 0) {
-    return readEndOfFile();
-  }
-  return oneByte(Kind::kIllegal);  // a byte that begins no token
+  const detail::Found& lexeme = batch_.found[batch_.next++];
+  return {.kind = lexeme.kind,
+          .end = lexeme.end,
+          .offset = lexeme.offset,
+          .size = lexeme.size};
 }
 
 // True when `lexeme` lies within the text, as every lexeme this lexer made
 // from it does.
 inline bool Lexer::fits(const Lexeme& lexeme) const {
-  return lexeme.offset <= input_.size() &&
-         lexeme.size <= input_.size() - lexeme.offset;
+  return lexeme.offset <= size_ && lexeme.size <= size_ - lexeme.offset;
 }
 
 // The bytes of a lexeme that does not fit, clamped to the text, so that no
@@ -343,16 +755,15 @@ inline bool Lexer::fits(const Lexeme& lexeme) const {
 [[gnu::cold, gnu::noinline]] inline detail::Span Lexer::spanWithin(
     const Lexeme& lexeme, const char* call) const {
   token::detail::require(false, call, "a lexeme that lies within the text");
-  const std::size_t offset = std::min(lexeme.offset, input_.size());
-  return {.offset = offset,
-          .size = std::min(lexeme.size, input_.size() - offset)};
+  const std::size_t offset = std::min(lexeme.offset, size_);
+  return {.offset = offset, .size = std::min(lexeme.size, size_ - offset)};
 }
 
 inline std::string_view Lexer::TextOf(const Lexeme& lexeme) const {
   const detail::Span span =
       fits(lexeme) ? detail::Span{.offset = lexeme.offset, .size = lexeme.size}
                    : spanWithin(lexeme, "vor::lexer::Lexer::TextOf");
-  return {input_.data() + span.offset, span.size};
+  return {bytes_ + span.offset, span.size};
 }
 
 inline token::Token Lexer::TokenOf(const Lexeme& lexeme) const {
@@ -366,23 +777,17 @@ inline token::Token Lexer::TokenOf(const Lexeme& lexeme) const {
   return tokenOf(lexeme);
 }
 
-// The token of a lexeme that fits. A token of one byte is made apart, its
-// literal as one character, of a size the caller's compiler sees, so that
-// it builds only what the caller reads of it.
+// The token of a lexeme that fits. A token of one byte is made apart: its
+// literal is its byte as one character (Token says how), one or two bytes
+// long, built with no call.
 inline token::Token Lexer::tokenOf(const Lexeme& lexeme) const {
-  const char* const bytes = input_.data() + lexeme.offset;
-  if (lexeme.size == 1) {
-    if (lexeme.kind == token::Kind::kEndOfFile) {
-      return {token::kEndOfFile, {}};  // a 0 byte inside the text
-    }
-    if (lexeme.kind == token::Kind::kIllegal) {
-      return {token::kIllegal,
-              detail::characterOf(static_cast<unsigned char>(*bytes))};
-    }
-    return {token::TypeOf(lexeme.kind), std::string(1, *bytes)};
-  }
   if (lexeme.kind == token::Kind::kEndOfFile) {
-    return {token::kEndOfFile, {}};  // the end of the text
+    return {token::kEndOfFile, {}};  // the end, or a 0 byte inside the text
+  }
+  const char* const bytes = bytes_ + lexeme.offset;
+  if (lexeme.size == 1) {
+    return {token::TypeOf(lexeme.kind),
+            detail::characterOf(static_cast<unsigned char>(*bytes))};
   }
   token::detail::require(lexeme.size != 0, "vor::lexer::Lexer::TokenOf",
                          "a lexeme of at least one byte, but for an EOF");
@@ -409,10 +814,14 @@ inline Lexemes::iterator& Lexemes::iterator::operator++() {
 // is, so the lexer set back there reads it again, and is then put back
 // where it stood.
 inline Lexeme Lexer::lastLexeme() {
+  settle();
   const std::size_t after = cursor_;
   cursor_ = tokenOffset_;
+  forgetBatch();
   const Lexeme last = NextLexeme();
+  settle();
   cursor_ = after;
+  forgetBatch();
   return last;
 }
 
