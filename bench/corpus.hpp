@@ -148,6 +148,30 @@ inline std::string operatorCorpus(std::size_t bytes) {
   return out;
 }
 
+// Long names: 16 to 64 letters each (40 on average), a blank between two,
+// a line end about every 80 bytes.
+inline std::string identifierCorpus(std::size_t bytes) {
+  static constexpr std::string_view kLetters =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_";
+  Random random;
+  std::string out;
+  out.reserve(bytes + 256);
+  std::size_t lineStart = 0;
+  while (out.size() < bytes) {
+    const std::uint32_t length = 16 + random.below(49);
+    for (std::uint32_t i = 0; i < length; ++i) {
+      out += kLetters[random.below(kLetters.size())];
+    }
+    if (out.size() - lineStart >= 80) {
+      out += '\n';
+      lineStart = out.size();
+    } else {
+      out += ' ';
+    }
+  }
+  return out;
+}
+
 // Any byte from 1 to 255, with a line end about every 80 bytes.
 inline std::string hostileCorpus(std::size_t bytes) {
   Random random;
