@@ -10,7 +10,10 @@
 // token, and its record must be the reference's too. A third lexer reads
 // the same bytes in place, where a letter, a digit and an = follow them
 // (so a read past the last byte would change a lexeme), and must give the
-// same lexemes and records, with views into those bytes. A LineIndex made
+// same lexemes and records, with views into those bytes; a fourth, in
+// place too, is read through NextToken, and a fifth, over its own copy,
+// through NextToken and NextLexeme in turn: each must give the reference's
+// tokens and records. A LineIndex made
 // once over the text must give each lexeme's offset the place that PlaceOf
 // finds by reading the text from its start.
 //
@@ -58,6 +61,8 @@ inline std::optional<std::string> FirstLexerDifference(
   lexer::Lexer real = lexer::New(text);
   lexer::Lexer byLexeme(text);
   lexer::Lexer readInPlace(std::in_place, inPlace);
+  lexer::Lexer tokensInPlace(std::in_place, inPlace);
+  lexer::Lexer mixed(text);
   const lexer::LineIndex lines(text);
   reference::Lexer model = reference::New(text);
   const auto where = [&](std::size_t call) {
@@ -122,6 +127,17 @@ inline std::optional<std::string> FirstLexerDifference(
              lexerStateOf(static_cast<std::int64_t>(readInPlace.TokenOffset()),
                           readInPlace.pos(), readInPlace.nextPos(),
                           readInPlace.ch());
+    }
+    const token::Token inPlaceToken = tokensInPlace.NextToken();
+    const token::Token mixedToken =
+        call % 2 == 0 ? mixed.NextToken() : mixed.TokenOf(mixed.NextLexeme());
+    if (inPlaceToken != expected || !sameRecord(tokensInPlace, model) ||
+        mixedToken != expected || !sameRecord(mixed, model)) [[unlikely]] {
+      return where(call) + "\n  expected " + reference::Describe(expected) +
+             "\n  NextToken in place " + reference::Describe(inPlaceToken) +
+             ", by turns " + reference::Describe(mixedToken) + ", " +
+             lexerStateOf(static_cast<std::int64_t>(mixed.TokenOffset()),
+                          mixed.pos(), mixed.nextPos(), mixed.ch());
     }
     if (reference::AtTheEnd(model)) {
       ++callsAfterTheEnd;

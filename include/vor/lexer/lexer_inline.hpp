@@ -368,6 +368,20 @@ static_assert(kFirstKinds[1]['='] == token::Kind::kEqual &&
                   kFirstKinds[0]['a'] == token::Kind::kIdent,
               "== and != are the two-byte tokens");
 
+// The index of the first byte at or after `from` for which `belongs` is
+// false. The 0 that std::string keeps after the last byte belongs to no
+// run, so the scan needs no bounds test and stops at the text's length at
+// the latest.
+template <typename Predicate>
+std::size_t runEnd(const std::string& text, std::size_t from,
+                   Predicate belongs) {
+  const char* bytes = text.c_str();
+  while (belongs(static_cast<unsigned char>(bytes[from]))) {
+    ++from;
+  }
+  return from;
+}
+
 // The lengths of the shortest and the longest reserved word.
 constexpr std::size_t keywordLength(bool longest) {
   std::size_t length = token::kKeywordList[0].text.size();
@@ -378,7 +392,20 @@ constexpr std::size_t keywordLength(bool longest) {
   return length;
 }
 
+inline constexpr std::size_t kShortestKeyword = keywordLength(false);
 inline constexpr std::size_t kLongestKeyword = keywordLength(true);
+
+// The kind of a word found a byte at a time: its reserved word's, or
+// IDENT. A word shorter or longer than every reserved word is IDENT
+// without a search, as most names are (docs/performance.md).
+constexpr token::Kind kindOfWord(std::string_view word) {
+  if (word.size() < kShortestKeyword || word.size() > kLongestKeyword) {
+    return token::Kind::kIdent;
+  }
+  const std::size_t index = token::detail::keywordIndex(word);
+  return index < token::kKeywordList.size() ? token::kKeywordList[index].kind
+                                            : token::Kind::kIdent;
+}
 static_assert(kLongestKeyword < kWordBytes,
               "a reserved word is read in one word");
 
@@ -465,16 +492,15 @@ constexpr token::Kind kindOf(Word word, std::size_t size) {
                          : kFirstKinds[size > 1 ? 1 : 0][first];
 }
 
-// The literal of a token of one byte: the byte as one character, one or
-// two bytes of UTF-8.
+// The literal of the ILLEGAL token of `byte`, as a string, made in a
+// branch for each of its two sizes, which the caller's compiler then sees
+// (docs/performance.md).
 inline std::string characterOf(unsigned char byte) {
   std::array<char, 2> utf8{};
-  const std::size_t size = token::detail::putCharacter(byte, utf8.data());
-  std::string literal(1, utf8[0]);
-  if (size == 2) {
-    literal += utf8[1];
+  if (token::detail::putCharacter(byte, utf8.data()) == 1) {
+    return {utf8.data(), 1};
   }
-  return literal;
+  return {utf8.data(), 2};
 }
 
 // Storage of its own on the heap for `text`: a string short enough to live
@@ -743,6 +769,105 @@ inline Lexeme Lexer::NextLexeme() {
           .size = lexeme.size};
 }
 
+// Steps to the next byte; at the end, stays there.
+inline void Lexer::nextChar() {
+  if (cursor_ < input_.size()) {
+    ++cursor_;
+  }
+}
+
+// The byte after the current one: the 0 after the text when the current
+// one is the last. REQUIRES: the lexer is on a byte of its text.
+inline unsigned char Lexer::peekChar() const {
+  return static_cast<unsigned char>(input_[cursor_ + 1]);
+}
+
+inline void Lexer::skipWhitespace() {
+  cursor_ = detail::runEnd(input_, cursor_, detail::isWhitespace);
+}
+
+// The current byte alone, and the lexer past it. The byte is one of the
+// text's, never the 0 after it, so the step needs no test of the end.
+inline Lexeme Lexer::oneByte(token::Kind kind) {
+  const std::size_t start = cursor_;
+  cursor_ = start + 1;
+  return {.kind = kind, .end = false, .offset = start, .size = 1};
+}
+
+// == or !=: the current byte and the =, both of the text, and the lexer
+// past them.
+inline Lexeme Lexer::twoBytes(token::Kind kind) {
+  const std::size_t start = cursor_;
+  cursor_ = start + 2;
+  return {.kind = kind, .end = false, .offset = start, .size = 2};
+}
+
+// A run of letters: a reserved word or IDENT. The lexer rests on the byte
+// after it.
+inline Lexeme Lexer::readIdentifier() {
+  const std::size_t start = cursor_;
+  cursor_ = detail::runEnd(input_, cursor_ + 1, detail::isLetter);
+  const std::size_t size = cursor_ - start;
+  const token::Kind kind =
+      detail::kindOfWord(std::string_view(input_.data() + start, size));
+  return {.kind = kind, .end = false, .offset = start, .size = size};
+}
+
+// A run of digits. The lexer rests on the byte after it.
+inline Lexeme Lexer::readInt() {
+  const std::size_t start = cursor_;
+  cursor_ = detail::runEnd(input_, cursor_ + 1, detail::isDigit);
+  return {.kind = token::Kind::kInt,
+          .end = false,
+          .offset = start,
+          .size = cursor_ - start};
+}
+
+// The 0 byte: the end of the text, which covers no byte, or a 0 inside it,
+// which covers that byte and is stepped over.
+inline Lexeme Lexer::readEndOfFile() {
+  const std::size_t start = cursor_;
+  const bool end = start == input_.size();
+  nextChar();
+  return {.kind = token::Kind::kEndOfFile,
+          .end = end,
+          .offset = start,
+          .size = end ? 0U : 1U};
+}
+
+// The lexeme at the cursor, read a byte at a time from the text the lexer
+// owns, whose std::string keeps a 0 after its last byte: the rules in the
+// order of one table lookup and a few tests: an
+// operator or a delimiter first, by the kind its byte spells, = and ! being
+// the two-byte ones before an =; then words, numbers, the 0 byte, and any
+// other byte. The one-byte tokens are read from a table, not named in a
+// switch (docs/performance.md).
+inline Lexeme Lexer::readByBytes() {
+  using token::Kind;
+  skipWhitespace();
+  tokenOffset_ = cursor_;
+  const unsigned char c = ch();
+  if (const Kind kind = detail::kOneByteKinds[c]; kind != Kind::kIllegal) {
+    if (kind == Kind::kAssign && peekChar() == '=') {
+      return twoBytes(Kind::kEqual);
+    }
+    if (kind == Kind::kBang && peekChar() == '=') {
+      return twoBytes(Kind::kNotEqual);
+    }
+    return oneByte(kind);
+  }
+  if (detail::isLetter(c)) {
+    return readIdentifier();
+  }
+  if (detail::isDigit(c)) {
+    return readInt();
+  }
+  if (c == 0) {
+    return readEndOfFile();
+  }
+  return oneByte(Kind::kIllegal);  // a byte that begins no token
+}
+
 // True when `lexeme` lies within the text, as every lexeme this lexer made
 // from it does.
 inline bool Lexer::fits(const Lexeme& lexeme) const {
@@ -777,26 +902,47 @@ inline token::Token Lexer::TokenOf(const Lexeme& lexeme) const {
   return tokenOf(lexeme);
 }
 
-// The token of a lexeme that fits. A token of one byte is made apart: its
-// literal is its byte as one character (Token says how), one or two bytes
-// long, built with no call.
+// The token of a lexeme that fits. A token of one byte is made apart, its
+// literal as one character, of a size the caller's compiler sees, so that
+// it builds only what the caller reads of it.
 inline token::Token Lexer::tokenOf(const Lexeme& lexeme) const {
-  if (lexeme.kind == token::Kind::kEndOfFile) {
-    return {token::kEndOfFile, {}};  // the end, or a 0 byte inside the text
-  }
   const char* const bytes = bytes_ + lexeme.offset;
   if (lexeme.size == 1) {
-    return {token::TypeOf(lexeme.kind),
-            detail::characterOf(static_cast<unsigned char>(*bytes))};
+    if (lexeme.kind == token::Kind::kEndOfFile) {
+      return {token::kEndOfFile, {}};  // a 0 byte inside the text
+    }
+    if (lexeme.kind == token::Kind::kIllegal) {
+      return {token::kIllegal,
+              detail::characterOf(static_cast<unsigned char>(*bytes))};
+    }
+    return {token::TypeOf(lexeme.kind), std::string(1, *bytes)};
+  }
+  if (lexeme.kind == token::Kind::kEndOfFile) {
+    return {token::kEndOfFile, {}};  // the end of the text
   }
   token::detail::require(lexeme.size != 0, "vor::lexer::Lexer::TokenOf",
                          "a lexeme of at least one byte, but for an EOF");
   return {token::TypeOf(lexeme.kind), std::string(bytes, lexeme.size)};
 }
 
-// A lexeme fresh from NextLexeme fits the text, so its token needs no test
-// of it (docs/performance.md).
-inline token::Token Lexer::NextToken() { return tokenOf(NextLexeme()); }
+// A lexeme fresh from the lexer fits the text, so its token needs no test
+// of it. A lexer that owns its text reads each token a byte at a time, on
+// the 0 after the text: its token is then built where the lexeme's kind
+// and size are known, which the block scanner's lexemes, read from the
+// batch, cannot give it (docs/performance.md). A lexer in place has no 0
+// after its text to stop on, and reads blocks.
+inline token::Token Lexer::NextToken() {
+  if (bytes_ != input_.data()) {
+    return tokenOf(NextLexeme());
+  }
+  if (batch_.count != 0) {
+    settle();
+    forgetBatch();
+  }
+  const Lexeme lexeme = readByBytes();
+  batch_.scanned = cursor_;
+  return tokenOf(lexeme);
+}
 
 // The range's lexer, and whether its walk has begun, in one block on the
 // heap that moving the range does not move.
