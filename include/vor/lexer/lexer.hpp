@@ -130,11 +130,10 @@ struct Batch {
 // it stood: every further call returns EOF and reads nothing. Moving never
 // throws.
 //
-// NextLexeme reads ahead of the lexeme it returns, a block of 64 bytes at
-// a time; NextToken of a lexer that owns its text reads a byte at a time,
-// up to the 0 that its std::string keeps after the last byte. No read
-// passes the text's last byte but that one, and a lexer in place reads
-// none past it. Nothing outside the lexer may change the bytes it reads.
+// The lexer reads ahead of the lexeme it returns, a block of 64 bytes at a
+// time, and never reads a byte outside its text: where a read of several
+// bytes would pass the last one, it reads those that end there instead.
+// Nothing outside the lexer may change the bytes it reads.
 class Lexer {
  public:
   // A lexer over the empty text.
@@ -217,20 +216,10 @@ class Lexer {
 
  private:
   void readFrom(const char* bytes, std::size_t size);
-  void nextChar();
-  [[nodiscard]] unsigned char peekChar() const;
-  void skipWhitespace();
-  Lexeme oneByte(token::Kind kind);
-  Lexeme twoBytes(token::Kind kind);
-  Lexeme readIdentifier();
-  Lexeme readInt();
-  Lexeme readEndOfFile();
-  Lexeme readByBytes();
   [[nodiscard]] std::size_t cursor() const;
   void settle();
   void forgetBatch();
   void scanBlocks();
-  void scanBlock();
   void becomeEmpty();
   [[nodiscard]] bool fits(const Lexeme& lexeme) const;
   [[nodiscard]] detail::Span spanWithin(const Lexeme& lexeme,

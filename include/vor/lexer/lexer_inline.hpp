@@ -368,20 +368,6 @@ static_assert(kFirstKinds[1]['='] == token::Kind::kEqual &&
                   kFirstKinds[0]['a'] == token::Kind::kIdent,
               "== and != are the two-byte tokens");
 
-// The index of the first byte at or after `from` for which `belongs` is
-// false. The 0 that std::string keeps after the last byte belongs to no
-// run, so the scan needs no bounds test and stops at the text's length at
-// the latest.
-template <typename Predicate>
-std::size_t runEnd(const std::string& text, std::size_t from,
-                   Predicate belongs) {
-  const char* bytes = text.c_str();
-  while (belongs(static_cast<unsigned char>(bytes[from]))) {
-    ++from;
-  }
-  return from;
-}
-
 // The lengths of the shortest and the longest reserved word.
 constexpr std::size_t keywordLength(bool longest) {
   std::size_t length = token::kKeywordList[0].text.size();
@@ -392,20 +378,7 @@ constexpr std::size_t keywordLength(bool longest) {
   return length;
 }
 
-inline constexpr std::size_t kShortestKeyword = keywordLength(false);
 inline constexpr std::size_t kLongestKeyword = keywordLength(true);
-
-// The kind of a word found a byte at a time: its reserved word's, or
-// IDENT. A word shorter or longer than every reserved word is IDENT
-// without a search, as most names are (docs/performance.md).
-constexpr token::Kind kindOfWord(std::string_view word) {
-  if (word.size() < kShortestKeyword || word.size() > kLongestKeyword) {
-    return token::Kind::kIdent;
-  }
-  const std::size_t index = token::detail::keywordIndex(word);
-  return index < token::kKeywordList.size() ? token::kKeywordList[index].kind
-                                            : token::Kind::kIdent;
-}
 static_assert(kLongestKeyword < kWordBytes,
               "a reserved word is read in one word");
 
@@ -492,9 +465,9 @@ constexpr token::Kind kindOf(Word word, std::size_t size) {
                          : kFirstKinds[size > 1 ? 1 : 0][first];
 }
 
-// The literal of the ILLEGAL token of `byte`, as a string, made in a
-// branch for each of its two sizes, which the caller's compiler then sees
-// (docs/performance.md).
+// The literal of a token of one byte, as a string: the byte as one
+// character, made in a branch for each of its two sizes, which the
+// caller's compiler then sees (docs/performance.md).
 inline std::string characterOf(unsigned char byte) {
   std::array<char, 2> utf8{};
   if (token::detail::putCharacter(byte, utf8.data()) == 1) {
@@ -669,22 +642,17 @@ inline void Lexer::forgetBatch() {
   batch_.count = 0;
 }
 
-// Classifies the next block and keeps every token that ends in it, and the
-// EOF of the end after the text's last block. A text shorter than the
-// shortest read is read from a copy followed by 0 bytes.
-inline void Lexer::scanBlock() {
+// Classifies blocks from where the last one ended until one ends a token,
+// and keeps every token that ends in them, and the EOF of the end after
+// the text's last block. A text shorter than the shortest read is read
+// from a copy followed by 0 bytes. One function, so that nothing of it
+// waits on the compiler's choice to inline (docs/performance.md).
+[[gnu::noinline]] inline void Lexer::scanBlocks() {
   using detail::kBlockBytes;
   using detail::Word;
-  const std::size_t at = batch_.scanned;
-  detail::Found* found = batch_.found + batch_.count;
-  if (at > size_) {
-    *found = {.kind = token::Kind::kEndOfFile,
-              .end = true,
-              .offset = size_,
-              .size = 0};
-    batch_.count = static_cast<std::uint8_t>(batch_.count + 1);
-    return;
-  }
+  settle();
+  batch_.next = 0;
+  detail::Found* found = batch_.found;
   std::array<char, 2 * detail::kShortestRead> copy;  // NOLINT: written first
   detail::Readable text{.base = bytes_, .limit = size_};
   if (size_ < detail::kShortestRead) {
@@ -692,69 +660,70 @@ inline void Lexer::scanBlock() {
     std::memcpy(copy.data(), bytes_, size_);
     text = {.base = copy.data(), .limit = copy.size()};
   }
-  const std::size_t left = size_ - at;
-  const auto after = static_cast<unsigned char>(
-      left > kBlockBytes ? text.base[at + kBlockBytes] : 0);
-  detail::BlockBounds bounds = detail::boundsOf(text, at, after, batch_.carry);
-  if (left < kBlockBytes) {
-    const Word inText = (Word{1} << left) - 1;
-    bounds.starts &= inText;
-    bounds.ends &= inText;
-  }
-  batch_.scanned = at + kBlockBytes;
-  batch_.carry = bounds.carry;
+  while (found == batch_.found) {
+    const std::size_t at = batch_.scanned;
+    if (at > size_) {
+      *found++ = {.kind = token::Kind::kEndOfFile,
+                  .end = true,
+                  .offset = size_,
+                  .size = 0};
+      break;
+    }
+    const std::size_t left = size_ - at;
+    const auto after = static_cast<unsigned char>(
+        left > kBlockBytes ? text.base[at + kBlockBytes] : 0);
+    detail::BlockBounds bounds =
+        detail::boundsOf(text, at, after, batch_.carry);
+    if (left < kBlockBytes) {
+      const Word inText = (Word{1} << left) - 1;
+      bounds.starts &= inText;
+      bounds.ends &= inText;
+    }
+    batch_.scanned = at + kBlockBytes;
+    batch_.carry = bounds.carry;
 
-  Word starts = bounds.starts;
-  Word ends = bounds.ends;
-  if (batch_.open && ends != 0) {
-    *found++ = detail::foundToken(batch_.openStart, batch_.openWord,
-                                  at + detail::firstBit(ends));
-    ends &= ends - 1;
-    batch_.open = false;
-  }
-  // Past the open token, if any, each start is followed by its end. Each
-  // token's kind is first its first byte's, and a word's is then told from
-  // a reserved word's in a loop over the words alone.
-  std::array<detail::Found*, kBlockBytes> words;  // NOLINT: written first
-  std::size_t wordCount = 0;
-  for (; ends != 0; ends &= ends - 1, starts &= starts - 1) {
-    const std::size_t start = at + detail::firstBit(starts);
-    const std::size_t size = at + detail::firstBit(ends) - start + 1;
-    const auto first = static_cast<unsigned char>(text.base[start]);
-    *found = {.kind = detail::kFirstKinds[size > 1 ? 1 : 0][first],
-              .end = false,
-              .offset = start,
-              .size = size};
-    words[wordCount] = found++;
-    wordCount += static_cast<std::size_t>(detail::isLetter(first));
-  }
-  for (std::size_t i = 0; i < wordCount; ++i) {
-    detail::Found& word = *words[i];
-    word.kind =
-        detail::kindOfWord(detail::wordAt(text, word.offset), word.size);
-  }
-  if (starts != 0) {
-    batch_.open = true;
-    batch_.openStart = at + detail::firstBit(starts);
-    batch_.openWord = detail::wordAt(text, batch_.openStart);
-  }
-  if (left < kBlockBytes) {
-    *found++ = {.kind = token::Kind::kEndOfFile,
-                .end = true,
-                .offset = size_,
-                .size = 0};
+    Word starts = bounds.starts;
+    Word ends = bounds.ends;
+    if (batch_.open && ends != 0) {
+      *found++ = detail::foundToken(batch_.openStart, batch_.openWord,
+                                    at + detail::firstBit(ends));
+      ends &= ends - 1;
+      batch_.open = false;
+    }
+    // Past the open token, if any, each start is followed by its end. Each
+    // token's kind is first its first byte's, and a word's is then told
+    // from a reserved word's in a loop over the words alone.
+    std::array<detail::Found*, kBlockBytes> words;  // NOLINT: written first
+    std::size_t wordCount = 0;
+    for (; ends != 0; ends &= ends - 1, starts &= starts - 1) {
+      const std::size_t start = at + detail::firstBit(starts);
+      const std::size_t size = at + detail::firstBit(ends) - start + 1;
+      const auto first = static_cast<unsigned char>(text.base[start]);
+      *found = {.kind = detail::kFirstKinds[size > 1 ? 1 : 0][first],
+                .end = false,
+                .offset = start,
+                .size = size};
+      words[wordCount] = found++;
+      wordCount += static_cast<std::size_t>(detail::isLetter(first));
+    }
+    for (std::size_t i = 0; i < wordCount; ++i) {
+      detail::Found& word = *words[i];
+      word.kind =
+          detail::kindOfWord(detail::wordAt(text, word.offset), word.size);
+    }
+    if (starts != 0) {
+      batch_.open = true;
+      batch_.openStart = at + detail::firstBit(starts);
+      batch_.openWord = detail::wordAt(text, batch_.openStart);
+    }
+    if (left < kBlockBytes) {
+      *found++ = {.kind = token::Kind::kEndOfFile,
+                  .end = true,
+                  .offset = size_,
+                  .size = 0};
+    }
   }
   batch_.count = static_cast<std::uint8_t>(found - batch_.found);
-}
-
-// Classifies blocks until one ends a token: the text's last gives its EOF.
-[[gnu::noinline]] inline void Lexer::scanBlocks() {
-  settle();
-  batch_.next = 0;
-  batch_.count = 0;
-  do {
-    scanBlock();
-  } while (batch_.count == 0);
 }
 
 // Each lexeme is found ahead, a block at a time (docs/performance.md).
@@ -767,105 +736,6 @@ inline Lexeme Lexer::NextLexeme() {
           .end = lexeme.end,
           .offset = lexeme.offset,
           .size = lexeme.size};
-}
-
-// Steps to the next byte; at the end, stays there.
-inline void Lexer::nextChar() {
-  if (cursor_ < input_.size()) {
-    ++cursor_;
-  }
-}
-
-// The byte after the current one: the 0 after the text when the current
-// one is the last. REQUIRES: the lexer is on a byte of its text.
-inline unsigned char Lexer::peekChar() const {
-  return static_cast<unsigned char>(input_[cursor_ + 1]);
-}
-
-inline void Lexer::skipWhitespace() {
-  cursor_ = detail::runEnd(input_, cursor_, detail::isWhitespace);
-}
-
-// The current byte alone, and the lexer past it. The byte is one of the
-// text's, never the 0 after it, so the step needs no test of the end.
-inline Lexeme Lexer::oneByte(token::Kind kind) {
-  const std::size_t start = cursor_;
-  cursor_ = start + 1;
-  return {.kind = kind, .end = false, .offset = start, .size = 1};
-}
-
-// == or !=: the current byte and the =, both of the text, and the lexer
-// past them.
-inline Lexeme Lexer::twoBytes(token::Kind kind) {
-  const std::size_t start = cursor_;
-  cursor_ = start + 2;
-  return {.kind = kind, .end = false, .offset = start, .size = 2};
-}
-
-// A run of letters: a reserved word or IDENT. The lexer rests on the byte
-// after it.
-inline Lexeme Lexer::readIdentifier() {
-  const std::size_t start = cursor_;
-  cursor_ = detail::runEnd(input_, cursor_ + 1, detail::isLetter);
-  const std::size_t size = cursor_ - start;
-  const token::Kind kind =
-      detail::kindOfWord(std::string_view(input_.data() + start, size));
-  return {.kind = kind, .end = false, .offset = start, .size = size};
-}
-
-// A run of digits. The lexer rests on the byte after it.
-inline Lexeme Lexer::readInt() {
-  const std::size_t start = cursor_;
-  cursor_ = detail::runEnd(input_, cursor_ + 1, detail::isDigit);
-  return {.kind = token::Kind::kInt,
-          .end = false,
-          .offset = start,
-          .size = cursor_ - start};
-}
-
-// The 0 byte: the end of the text, which covers no byte, or a 0 inside it,
-// which covers that byte and is stepped over.
-inline Lexeme Lexer::readEndOfFile() {
-  const std::size_t start = cursor_;
-  const bool end = start == input_.size();
-  nextChar();
-  return {.kind = token::Kind::kEndOfFile,
-          .end = end,
-          .offset = start,
-          .size = end ? 0U : 1U};
-}
-
-// The lexeme at the cursor, read a byte at a time from the text the lexer
-// owns, whose std::string keeps a 0 after its last byte: the rules in the
-// order of one table lookup and a few tests: an
-// operator or a delimiter first, by the kind its byte spells, = and ! being
-// the two-byte ones before an =; then words, numbers, the 0 byte, and any
-// other byte. The one-byte tokens are read from a table, not named in a
-// switch (docs/performance.md).
-inline Lexeme Lexer::readByBytes() {
-  using token::Kind;
-  skipWhitespace();
-  tokenOffset_ = cursor_;
-  const unsigned char c = ch();
-  if (const Kind kind = detail::kOneByteKinds[c]; kind != Kind::kIllegal) {
-    if (kind == Kind::kAssign && peekChar() == '=') {
-      return twoBytes(Kind::kEqual);
-    }
-    if (kind == Kind::kBang && peekChar() == '=') {
-      return twoBytes(Kind::kNotEqual);
-    }
-    return oneByte(kind);
-  }
-  if (detail::isLetter(c)) {
-    return readIdentifier();
-  }
-  if (detail::isDigit(c)) {
-    return readInt();
-  }
-  if (c == 0) {
-    return readEndOfFile();
-  }
-  return oneByte(Kind::kIllegal);  // a byte that begins no token
 }
 
 // True when `lexeme` lies within the text, as every lexeme this lexer made
@@ -902,47 +772,26 @@ inline token::Token Lexer::TokenOf(const Lexeme& lexeme) const {
   return tokenOf(lexeme);
 }
 
-// The token of a lexeme that fits. A token of one byte is made apart, its
-// literal as one character, of a size the caller's compiler sees, so that
-// it builds only what the caller reads of it.
+// The token of a lexeme that fits. A token of one byte is made apart: its
+// literal is its byte as one character (Token says how), of one byte or
+// two, each made with a size the caller's compiler sees.
 inline token::Token Lexer::tokenOf(const Lexeme& lexeme) const {
+  if (lexeme.kind == token::Kind::kEndOfFile) {
+    return {token::kEndOfFile, {}};  // the end, or a 0 byte inside the text
+  }
   const char* const bytes = bytes_ + lexeme.offset;
   if (lexeme.size == 1) {
-    if (lexeme.kind == token::Kind::kEndOfFile) {
-      return {token::kEndOfFile, {}};  // a 0 byte inside the text
-    }
-    if (lexeme.kind == token::Kind::kIllegal) {
-      return {token::kIllegal,
-              detail::characterOf(static_cast<unsigned char>(*bytes))};
-    }
-    return {token::TypeOf(lexeme.kind), std::string(1, *bytes)};
-  }
-  if (lexeme.kind == token::Kind::kEndOfFile) {
-    return {token::kEndOfFile, {}};  // the end of the text
+    return {token::TypeOf(lexeme.kind),
+            detail::characterOf(static_cast<unsigned char>(*bytes))};
   }
   token::detail::require(lexeme.size != 0, "vor::lexer::Lexer::TokenOf",
                          "a lexeme of at least one byte, but for an EOF");
   return {token::TypeOf(lexeme.kind), std::string(bytes, lexeme.size)};
 }
 
-// A lexeme fresh from the lexer fits the text, so its token needs no test
-// of it. A lexer that owns its text reads each token a byte at a time, on
-// the 0 after the text: its token is then built where the lexeme's kind
-// and size are known, which the block scanner's lexemes, read from the
-// batch, cannot give it (docs/performance.md). A lexer in place has no 0
-// after its text to stop on, and reads blocks.
-inline token::Token Lexer::NextToken() {
-  if (bytes_ != input_.data()) {
-    return tokenOf(NextLexeme());
-  }
-  if (batch_.count != 0) {
-    settle();
-    forgetBatch();
-  }
-  const Lexeme lexeme = readByBytes();
-  batch_.scanned = cursor_;
-  return tokenOf(lexeme);
-}
+// A lexeme fresh from NextLexeme fits the text, so its token needs no test
+// of it (docs/performance.md).
+inline token::Token Lexer::NextToken() { return tokenOf(NextLexeme()); }
 
 // The range's lexer, and whether its walk has begun, in one block on the
 // heap that moving the range does not move.
