@@ -111,6 +111,8 @@ struct Readable {
   std::size_t limit;
 };
 
+// The most bytes one read takes: a text shorter than this is read from a
+// copy.
 inline constexpr std::size_t kShortestRead = 16;
 
 inline Word loadWord(const char* at) {
