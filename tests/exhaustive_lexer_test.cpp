@@ -138,5 +138,38 @@ TEST(ExhaustiveLexer, AgreesWithTheReferenceAcrossEveryBlockBoundary) {
   EXPECT_GT(texts, 10000U);
 }
 
+// The scanner's tests of eight bytes at once, which aarch64 and s390x
+// classify every block by, mark each byte of a word by its class alone,
+// in every place of the word and among bytes of every class.
+TEST(ExhaustiveLexer, WordTestsMarkEveryByteByItsClassInEveryPlace) {
+  namespace detail = lexer::detail;
+  const auto letter = [](unsigned c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+  };
+  const auto digit = [](unsigned c) { return c >= '0' && c <= '9'; };
+  const auto blank = [](unsigned c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+  };
+  // Bytes of every class around the one tested: a tab, a letter, 0xFF, a
+  // 0 byte, a blank, an underscore, a digit and another letter.
+  constexpr detail::Word kAround = 0x41305F2000FF7A09U;
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    for (std::size_t place = 0; place < detail::kWordBytes; ++place) {
+      const detail::Word word =
+          (kAround & ~(detail::Word{0xFF} << (8 * place))) | detail::Word{byte}
+                                                                 << (8 * place);
+      const detail::Word bit = detail::Word{0x80} << (8 * place);
+      EXPECT_EQ((detail::letterBytes(word) & bit) != 0, letter(byte))
+          << byte << " at " << place;
+      EXPECT_EQ((detail::digitBytes(word) & bit) != 0, digit(byte))
+          << byte << " at " << place;
+      EXPECT_EQ((detail::whitespaceBytes(word) & bit) != 0, blank(byte))
+          << byte << " at " << place;
+      EXPECT_EQ((detail::bytesEqual(word, '=') & bit) != 0, byte == '=')
+          << byte << " at " << place;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vor

@@ -171,29 +171,6 @@ constexpr Word whitespaceBytes(Word word) {
          bytesEqual(word, '\r');
 }
 
-// True when each word test marks, in every place of a word, exactly the
-// bytes of its class in kByteClasses.
-constexpr bool wordTestsAgreeWithTheClasses() {
-  for (unsigned byte = 0; byte < 256; ++byte) {
-    const auto c = static_cast<unsigned char>(byte);
-    for (std::size_t place = 0; place < kWordBytes; ++place) {
-      // The byte in one place, and bytes of every class around it.
-      const Word around = 0x41305F2000FF7A09U & ~(Word{0xFF} << (8 * place));
-      const Word word = around | Word{c} << (8 * place);
-      const Word bit = Word{0x80} << (8 * place);
-      if (((letterBytes(word) & bit) != 0) != isLetter(c) ||
-          ((digitBytes(word) & bit) != 0) != isDigit(c) ||
-          ((whitespaceBytes(word) & bit) != 0) != isWhitespace(c)) {
-        return false;
-      }
-    }
-  }
-  return true;
-}
-
-static_assert(wordTestsAgreeWithTheClasses(),
-              "the word tests must mark the bytes kByteClasses classes");
-
 // The high bit of each byte of `marked`, gathered into its low byte: bit i
 // for byte i.
 constexpr Word gatherHighBits(Word marked) {
