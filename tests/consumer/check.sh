@@ -140,12 +140,14 @@ expect_assertions 1 "$libcxx_clang" -stdlib=libc++ \
   -D_LIBCPP_HARDENING_MODE=_LIBCPP_HARDENING_MODE_FAST
 
 step "the guide's parser: strict warnings, -fno-exceptions -fno-rtti, libc++"
-# The guide's second example, as the documents' tests take it.
+# The guide's parser, the example that holds one, as the documents' tests
+# take it.
 cmake -DPAGE="$source/docs/library.md" -DPREFIX="$work/guide" \
   -P "$source/docs/page-examples.cmake"
-cp "$work/guide_2.cpp" "$work/parser.cpp"
-cp "$work/guide_2.out" "$work/parser.expected"
-grep -q 'class Parser' "$work/parser.cpp" || fail "the guide's second example is no parser"
+guide=$(grep -l 'class Parser' "$work"/guide_*.cpp | head -n 1)
+[ -n "$guide" ] || fail "the guide has no parser"
+cp "$guide" "$work/parser.cpp"
+cp "${guide%.cpp}.out" "$work/parser.expected"
 # build_parser COMPILER [FLAGS...]
 build_parser() {
   local compiler=$1
