@@ -131,7 +131,8 @@ struct Batch {
 // throws.
 //
 // The lexer reads ahead of the lexeme it returns, a block of 64 bytes at a
-// time, and never reads a byte outside its text: where a read of several
+// time, and keeps the lexemes found there (so a Lexer object is some
+// 1.6 KB); it never reads a byte outside its text: where a read of several
 // bytes would pass the last one, it reads those that end there instead.
 // Nothing outside the lexer may change the bytes it reads.
 class Lexer {
