@@ -109,7 +109,7 @@ struct Batch {
 }  // namespace detail
 
 // The scanning state over one text, which the lexer owns and alone
-// changes. While bytes remain, ch() is the byte of input() at pos() and
+// changes. While bytes remain, ch() is the byte of Text() at pos() and
 // nextPos() is pos() + 1. Past the last byte, pos() stays on it,
 // nextPos() stays at the text's length and ch() is 0 (for an empty text:
 // 0, 1 and 0).

@@ -347,17 +347,16 @@ static_assert(kFirstKinds[1]['='] == token::Kind::kEqual &&
                   kFirstKinds[0]['a'] == token::Kind::kIdent,
               "== and != are the two-byte tokens");
 
-// The lengths of the shortest and the longest reserved word.
-constexpr std::size_t keywordLength(bool longest) {
-  std::size_t length = token::kKeywordList[0].text.size();
+// The length of the longest reserved word.
+constexpr std::size_t longestKeyword() {
+  std::size_t length = 0;
   for (const token::Keyword& keyword : token::kKeywordList) {
-    const std::size_t size = keyword.text.size();
-    length = (longest ? size > length : size < length) ? size : length;
+    length = keyword.text.size() > length ? keyword.text.size() : length;
   }
   return length;
 }
 
-inline constexpr std::size_t kLongestKeyword = keywordLength(true);
+inline constexpr std::size_t kLongestKeyword = longestKeyword();
 static_assert(kLongestKeyword < kWordBytes,
               "a reserved word is read in one word");
 
