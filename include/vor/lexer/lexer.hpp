@@ -75,35 +75,38 @@ using Word = std::uint64_t;
 // The scanner classifies the text a block of 64 bytes at a time.
 inline constexpr std::size_t kBlockBytes = 64;
 
-// A lexeme found, as the lexer keeps it until it is asked for: a Lexeme's
-// fields with no initial values, so that a lexer is made without writing
-// the whole batch.
-struct Found {
-  token::Kind kind;
-  bool end;
-  std::size_t offset;
-  std::size_t size;
-};
-
-// The lexemes found in the blocks classified so far and not yet returned,
-// and what the next block needs to know of the bytes before it.
-struct Batch {
+// The block the lexer reads from: the tokens that end in the block
+// classified last and have not been returned yet, and what the next block
+// needs to know of the bytes before it.
+struct Block {
+  // A bit for each byte of the block that begins, and for each that ends,
+  // a token not yet returned. The n-th start, counted from the lowest bit,
+  // goes with the n-th end, but for a token begun in an earlier block,
+  // whose end comes first. The two are kept apart, so that a compiler
+  // does not update them as one vector that the next call reads back as
+  // two words.
+  Word starts = 0;
+  // The offset of the block's first byte.
+  std::size_t base = 0;
+  Word ends = 0;
+  // Every start and every end of the block, returned or not: those
+  // returned are the ones that starts and ends no longer have, so where
+  // the lexer stands is found from them, not written on every call.
+  Word foundStarts = 0;
+  Word foundEnds = 0;
   // The offset of the next block's first byte.
   std::size_t scanned = 0;
-  // A token begun in a block classified but not ended there: its offset
-  // and its first eight bytes.
+  // A token begun in a block classified but not ended there: its offset,
+  // kept once it is returned.
   std::size_t openStart = 0;
-  Word openWord = 0;
   bool open = false;
   // Whether the last byte classified is a letter, a digit, or the first
   // byte of == or != (bits 0, 1 and 2).
   std::uint8_t carry = 0;
-  // found[next] is the next lexeme to return; found[count] is past the
-  // last one found. One block ends at most 64 tokens, and the text's last
-  // block adds its EOF.
-  std::uint8_t next = 0;
-  std::uint8_t count = 0;
-  Found found[kBlockBytes + 1];  // NOLINT: written before it is read
+  // For each byte of the block that begins a reserved word, the bits that
+  // tell its kind from IDENT (the two kinds' values XORed); 0 for every
+  // other byte.
+  std::uint8_t kindChanges[kBlockBytes] = {};  // NOLINT: indexed by a bit
 };
 
 }  // namespace detail
@@ -131,8 +134,8 @@ struct Batch {
 // throws.
 //
 // The lexer reads ahead of the lexeme it returns, a block of 64 bytes at a
-// time, and keeps the lexemes found there (so a Lexer object is some
-// 1.6 KB); it never reads a byte outside its text: where a read of several
+// time, and keeps the bounds of the tokens found there; it never reads a
+// byte outside its text: where a read of several
 // bytes would pass the last one, it reads those that end there instead.
 // Nothing outside the lexer may change the bytes it reads.
 class Lexer {
@@ -219,8 +222,10 @@ class Lexer {
   void readFrom(const char* bytes, std::size_t size);
   [[nodiscard]] std::size_t cursor() const;
   void settle();
-  void forgetBatch();
-  void scanBlocks();
+  void forgetBlock();
+  [[nodiscard]] Lexeme nextOfBlock();
+  [[nodiscard]] Lexeme nextOfNewBlock();
+  [[nodiscard]] Lexeme endOfText();
   void becomeEmpty();
   [[nodiscard]] bool fits(const Lexeme& lexeme) const;
   [[nodiscard]] detail::Span spanWithin(const Lexeme& lexeme,
@@ -236,16 +241,18 @@ class Lexer {
   // The bytes it reads: input_'s, or the caller's for a lexer in place.
   const char* bytes_ = "";
   std::size_t size_ = 0;
-  // Before the batch's first lexeme is returned: the index of the byte
-  // after the lexeme returned last (the text's length once every byte has
-  // been consumed), and that lexeme's offset. cursor() and TokenOffset()
-  // are these, or made from the batch's lexeme returned last, so a call
-  // writes neither. pos(), nextPos() and ch() are made from cursor(), so a
-  // 0 that is the text's last byte, with the lexer still on it, is told
-  // from the end by this index alone.
-  std::size_t cursor_ = 0;
+  // Before the block's first lexeme is returned: the offset of the lexeme
+  // returned last, and the index of the byte after it (the text's length
+  // once every byte has been consumed). TokenOffset() and cursor() are
+  // these, or found from the block's bits, so a call writes neither.
+  // pos(), nextPos() and ch() are made from cursor(), so a 0 that is the
+  // text's last byte, with the lexer still on it, is told from the end by
+  // this index alone. The two lie apart, with the block between them, so
+  // that a compiler does not write them from one vector read from size_,
+  // a read that waits when a constructor has just written size_ alone.
   std::size_t tokenOffset_ = 0;
-  detail::Batch batch_;
+  detail::Block block_;
+  std::size_t cursor_ = 0;
 };
 
 // Returns a lexer on the first byte of `text`, which it takes over.

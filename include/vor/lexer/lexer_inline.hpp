@@ -133,6 +133,11 @@ constexpr std::size_t firstBit(Word bits) {
   return static_cast<std::size_t>(std::countr_zero(bits));
 }
 
+// The index of the highest bit set. REQUIRES: one is.
+constexpr std::size_t lastBit(Word bits) {
+  return static_cast<std::size_t>(std::bit_width(bits)) - 1;
+}
+
 // The eight bytes from `offset`, those past the limit read as 0.
 // REQUIRES: offset < text.limit.
 inline Word wordAt(Readable text, std::size_t offset) {
@@ -470,15 +475,6 @@ struct Span {
   std::size_t size;
 };
 
-// The lexeme of the token from `start` to `last`, both included, whose
-// first eight bytes are `word`. Every token is made by the same steps,
-// with no branch on its kind.
-constexpr Found foundToken(std::size_t start, Word word, std::size_t last) {
-  const std::size_t size = last - start + 1;
-  return {
-      .kind = kindOf(word, size), .end = false, .offset = start, .size = size};
-}
-
 }  // namespace detail
 
 // Reads `size` bytes at `bytes` from their first.
@@ -487,7 +483,7 @@ inline void Lexer::readFrom(const char* bytes, std::size_t size) {
   size_ = size;
   cursor_ = 0;
   tokenOffset_ = 0;
-  forgetBatch();
+  forgetBlock();
 }
 
 inline Lexer::Lexer(std::string text) : input_(std::move(text)) {
@@ -515,20 +511,20 @@ inline Lexer::Lexer(std::in_place_t /*in_place*/, std::string_view text) {
 }
 
 // A lexer that owns its text copies it and reads the copy; one in place
-// shares the caller's bytes. Neither a copy nor a move keeps the batch:
+// shares the caller's bytes. Neither a copy nor a move keeps the block:
 // the next call classifies again from the byte after the lexeme returned
 // last.
 inline Lexer::Lexer(const Lexer& other)
     : input_(other.input_),
       bytes_(other.bytes_),
       size_(other.size_),
-      cursor_(other.cursor()),
-      tokenOffset_(other.TokenOffset()) {
+      tokenOffset_(other.TokenOffset()),
+      cursor_(other.cursor()) {
   if (other.bytes_ == other.input_.data()) {
     detail::keepOnTheHeap(input_);
     bytes_ = input_.data();
   }
-  forgetBatch();
+  forgetBlock();
 }
 
 inline Lexer& Lexer::operator=(const Lexer& other) {
@@ -544,9 +540,9 @@ inline Lexer::Lexer(Lexer&& other) noexcept
     : input_(std::move(other.input_)),
       bytes_(other.bytes_),
       size_(other.size_),
-      cursor_(other.cursor()),
-      tokenOffset_(other.TokenOffset()) {
-  forgetBatch();
+      tokenOffset_(other.TokenOffset()),
+      cursor_(other.cursor()) {
+  forgetBlock();
   other.becomeEmpty();
 }
 
@@ -557,7 +553,7 @@ inline Lexer& Lexer::operator=(Lexer&& other) noexcept {
     size_ = other.size_;
     cursor_ = other.cursor();
     tokenOffset_ = other.TokenOffset();
-    forgetBatch();
+    forgetBlock();
     other.becomeEmpty();
   }
   return *this;
@@ -591,46 +587,94 @@ inline unsigned char Lexer::ch() const {
 }
 
 inline std::size_t Lexer::cursor() const {
-  if (batch_.next == 0) {
-    return cursor_;
-  }
-  const detail::Found& last = batch_.found[batch_.next - 1];
-  return last.offset + last.size;
+  const detail::Word returned = block_.foundEnds & ~block_.ends;
+  return returned == 0 ? cursor_
+                       : block_.base + detail::lastBit(returned) + 1;
 }
 
+// Of the tokens returned from the block, the first has no start there when
+// it is the one begun in an earlier block.
 inline std::size_t Lexer::TokenOffset() const {
-  return batch_.next == 0 ? tokenOffset_ : batch_.found[batch_.next - 1].offset;
+  const detail::Word returnedEnds = block_.foundEnds & ~block_.ends;
+  if (returnedEnds == 0) {
+    return tokenOffset_;
+  }
+  const detail::Word returnedStarts = block_.foundStarts & ~block_.starts;
+  return returnedStarts == 0 ? block_.openStart
+                             : block_.base + detail::lastBit(returnedStarts);
 }
 
 // Writes down where the lexeme returned last leaves the lexer, before the
-// batch is dropped.
+// block is dropped.
 inline void Lexer::settle() {
   cursor_ = cursor();
   tokenOffset_ = TokenOffset();
 }
 
-// Drops the lexemes found ahead, so that the next call classifies from
+// Drops what is known of the block, so that the next call classifies from
 // the cursor. The byte before the cursor, if any, ends the lexeme returned
 // last, so nothing of it carries into the first block.
-inline void Lexer::forgetBatch() {
-  batch_.scanned = cursor_;
-  batch_.open = false;
-  batch_.carry = 0;
-  batch_.next = 0;
-  batch_.count = 0;
+inline void Lexer::forgetBlock() {
+  block_.scanned = cursor_;
+  block_.starts = 0;
+  block_.ends = 0;
+  block_.foundStarts = 0;
+  block_.foundEnds = 0;
+  block_.open = false;
+  block_.carry = 0;
+}
+
+// The next token that ends in the block, by its start and its end, the
+// lowest bits left: its kind is its first byte's, changed for a reserved
+// word as found with the block, with no branch on which it is.
+inline Lexeme Lexer::nextOfBlock() {
+  const std::size_t startBit = detail::firstBit(block_.starts);
+  const std::size_t endBit = detail::firstBit(block_.ends);
+  block_.starts &= block_.starts - 1;
+  block_.ends &= block_.ends - 1;
+  const std::size_t start = block_.base + startBit;
+  const std::size_t size = endBit - startBit + 1;
+  const token::Kind first = detail::kFirstKinds[size > 1 ? 1 : 0]
+                                               [static_cast<unsigned char>(
+                                                   bytes_[start])];
+  const auto kind = static_cast<token::Kind>(
+      static_cast<std::uint8_t>(first) ^ block_.kindChanges[startBit]);
+  return {.kind = kind,
+          .end = false,
+          .offset = start,
+          .size = size};
+}
+
+// The EOF of the end, with the lexer past every byte.
+inline Lexeme Lexer::endOfText() {
+  tokenOffset_ = size_;
+  cursor_ = size_;
+  block_.foundEnds = 0;
+  return {.kind = token::Kind::kEndOfFile,
+          .end = true,
+          .offset = size_,
+          .size = 0};
 }
 
 // Classifies blocks from where the last one ended until one ends a token,
-// and keeps every token that ends in them, and the EOF of the end after
-// the text's last block. A text shorter than the shortest read is read
-// from a copy followed by 0 bytes. One function, so that nothing of it
-// waits on the compiler's choice to inline (docs/performance.md).
-[[gnu::noinline]] inline void Lexer::scanBlocks() {
+// and returns that token, or the EOF of the end after the text's last
+// block. The kinds of the words of a block are found with it, by one slot
+// and one compare each. A text shorter than the shortest read is read from
+// a copy followed by 0 bytes. One function, out of the callers' loops, so
+// that nothing of it waits on the compiler's choice to inline
+// (docs/performance.md).
+[[gnu::noinline]] inline Lexeme Lexer::nextOfNewBlock() {
   using detail::kBlockBytes;
   using detail::Word;
-  settle();
-  batch_.next = 0;
-  detail::Found* found = batch_.found;
+  if (block_.starts != 0) {  // a token that the block ended without
+    block_.open = true;
+    block_.openStart = block_.base + detail::firstBit(block_.starts);
+    block_.starts = 0;
+  }
+  // The text's last byte ends its token, so none is open past it.
+  if (block_.scanned >= size_) {
+    return endOfText();
+  }
   std::array<char, 2 * detail::kShortestRead> copy;  // NOLINT: written first
   detail::Readable text{.base = bytes_, .limit = size_};
   if (size_ < detail::kShortestRead) {
@@ -638,82 +682,72 @@ inline void Lexer::forgetBatch() {
     std::memcpy(copy.data(), bytes_, size_);
     text = {.base = copy.data(), .limit = copy.size()};
   }
-  while (found == batch_.found) {
-    const std::size_t at = batch_.scanned;
-    if (at > size_) {
-      *found++ = {.kind = token::Kind::kEndOfFile,
-                  .end = true,
-                  .offset = size_,
-                  .size = 0};
-      break;
-    }
+  for (;;) {
+    const std::size_t at = block_.scanned;
     const std::size_t left = size_ - at;
     const auto after = static_cast<unsigned char>(
         left > kBlockBytes ? text.base[at + kBlockBytes] : 0);
     detail::BlockBounds bounds =
-        detail::boundsOf(text, at, after, batch_.carry);
+        detail::boundsOf(text, at, after, block_.carry);
     if (left < kBlockBytes) {
       const Word inText = (Word{1} << left) - 1;
       bounds.starts &= inText;
       bounds.ends &= inText;
     }
-    batch_.scanned = at + kBlockBytes;
-    batch_.carry = bounds.carry;
-
-    Word starts = bounds.starts;
-    Word ends = bounds.ends;
-    if (batch_.open && ends != 0) {
-      *found++ = detail::foundToken(batch_.openStart, batch_.openWord,
-                                    at + detail::firstBit(ends));
-      ends &= ends - 1;
-      batch_.open = false;
+    block_.base = at;
+    block_.scanned = at + kBlockBytes;
+    block_.carry = bounds.carry;
+    block_.starts = bounds.starts;
+    block_.ends = bounds.ends;
+    block_.foundStarts = bounds.starts;
+    block_.foundEnds = bounds.ends;
+    // A word still open at the block's end has no end bit after its start:
+    // it is taken for a word of 65 bytes or more, and its entry is not read.
+    std::fill(std::begin(block_.kindChanges), std::end(block_.kindChanges),
+              std::uint8_t{0});
+    for (Word words = bounds.starts & bounds.letters; words != 0;
+         words &= words - 1) {
+      const std::size_t bit = detail::firstBit(words);
+      const std::size_t size =
+          static_cast<std::size_t>(std::countr_zero(bounds.ends >> bit)) + 1;
+      block_.kindChanges[bit] =
+          static_cast<std::uint8_t>(detail::kindOfWord(
+              detail::wordAt(text, at + bit), size)) ^
+          static_cast<std::uint8_t>(token::Kind::kIdent);
     }
-    // Past the open token, if any, each start is followed by its end. Each
-    // token's kind is first its first byte's, and a word's is then told
-    // from a reserved word's in a loop over the words alone.
-    std::array<detail::Found*, kBlockBytes> words;  // NOLINT: written first
-    std::size_t wordCount = 0;
-    for (; ends != 0; ends &= ends - 1, starts &= starts - 1) {
-      const std::size_t start = at + detail::firstBit(starts);
-      const std::size_t size = at + detail::firstBit(ends) - start + 1;
-      const auto first = static_cast<unsigned char>(text.base[start]);
-      *found = {.kind = detail::kFirstKinds[size > 1 ? 1 : 0][first],
-                .end = false,
-                .offset = start,
-                .size = size};
-      words[wordCount] = found++;
-      wordCount += static_cast<std::size_t>(detail::isLetter(first));
+    if (block_.open) {
+      if (block_.ends == 0) {
+        continue;
+      }
+      const std::size_t last = at + detail::firstBit(block_.ends);
+      block_.ends &= block_.ends - 1;
+      block_.open = false;
+      const std::size_t start = block_.openStart;
+      const std::size_t size = last - start + 1;
+      return {.kind = detail::kindOf(detail::wordAt(text, start), size),
+              .end = false,
+              .offset = start,
+              .size = size};
     }
-    for (std::size_t i = 0; i < wordCount; ++i) {
-      detail::Found& word = *words[i];
-      word.kind =
-          detail::kindOfWord(detail::wordAt(text, word.offset), word.size);
+    if (block_.ends != 0) {
+      return nextOfBlock();
     }
-    if (starts != 0) {
-      batch_.open = true;
-      batch_.openStart = at + detail::firstBit(starts);
-      batch_.openWord = detail::wordAt(text, batch_.openStart);
-    }
-    if (left < kBlockBytes) {
-      *found++ = {.kind = token::Kind::kEndOfFile,
-                  .end = true,
-                  .offset = size_,
-                  .size = 0};
+    if (block_.starts != 0) {
+      block_.open = true;
+      block_.openStart = at + detail::firstBit(block_.starts);
+      block_.starts = 0;
+    } else if (block_.scanned >= size_) {
+      return endOfText();
     }
   }
-  batch_.count = static_cast<std::uint8_t>(found - batch_.found);
 }
 
-// Each lexeme is found ahead, a block at a time (docs/performance.md).
+// Each token is found from the bounds of its block (docs/performance.md).
 inline Lexeme Lexer::NextLexeme() {
-  if (batch_.next == batch_.count) [[unlikely]] {
-    scanBlocks();
+  if (block_.ends == 0) [[unlikely]] {
+    return nextOfNewBlock();
   }
-  const detail::Found& lexeme = batch_.found[batch_.next++];
-  return {.kind = lexeme.kind,
-          .end = lexeme.end,
-          .offset = lexeme.offset,
-          .size = lexeme.size};
+  return nextOfBlock();
 }
 
 // True when `lexeme` lies within the text, as every lexeme this lexer made
@@ -790,11 +824,11 @@ inline Lexeme Lexer::lastLexeme() {
   settle();
   const std::size_t after = cursor_;
   cursor_ = tokenOffset_;
-  forgetBatch();
+  forgetBlock();
   const Lexeme last = NextLexeme();
   settle();
   cursor_ = after;
-  forgetBatch();
+  forgetBlock();
   return last;
 }
 
