@@ -449,14 +449,14 @@ constexpr token::Kind kindOf(Word word, std::size_t size) {
 }
 
 // The literal of a token of one byte, as a string: the byte as one
-// character, made in a branch for each of its two sizes, which the
-// caller's compiler then sees (docs/performance.md).
+// character, of one byte or two, made with no branch on which: two bytes
+// copied and cut to its length (docs/performance.md).
 inline std::string characterOf(unsigned char byte) {
   std::array<char, 2> utf8{};
-  if (token::detail::putCharacter(byte, utf8.data()) == 1) {
-    return {utf8.data(), 1};
-  }
-  return {utf8.data(), 2};
+  const std::size_t size = token::detail::putCharacter(byte, utf8.data());
+  std::string literal(utf8.data(), utf8.size());
+  literal.erase(size);
+  return literal;
 }
 
 // Storage of its own on the heap for `text`: a string short enough to live

@@ -69,16 +69,18 @@ inline constexpr std::string_view kTokenMiddle = " Literal:";
 inline constexpr std::string_view kTokenClose = "}";
 
 // Writes at `out`, which has room for two bytes, the literal of the
-// ILLEGAL token of `byte`, as Token's `Literal` below says it is. Returns
-// how many bytes it wrote.
+// ILLEGAL token of `byte`, as Token's `Literal` below says it is, and
+// returns its length, 1 or 2. Both bytes are written either way (the
+// second is no part of a literal of one byte), so that it needs no branch
+// on the byte.
 constexpr std::size_t putCharacter(unsigned char byte, char* out) {
-  if (byte < 0x80) {
-    out[0] = static_cast<char>(byte);
-    return 1;
-  }
-  out[0] = static_cast<char>(0xC0 | (byte >> 6));
-  out[1] = static_cast<char>(0x80 | (byte & 0x3F));
-  return 2;
+  const unsigned twoBytes = byte >> 7;
+  const unsigned first = 0xC0U | (byte >> 6U);
+  // A mask, not a choice, which a compiler could make a branch.
+  const unsigned mask = 0U - twoBytes;
+  out[0] = static_cast<char>((first & mask) | (byte & ~mask));
+  out[1] = static_cast<char>(0x80U | (byte & 0x3FU));
+  return 1 + twoBytes;
 }
 
 // Checks `holds` where VOR_ASSERTIONS asks for it. In a constant
