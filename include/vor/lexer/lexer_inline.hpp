@@ -459,6 +459,24 @@ inline std::string characterOf(unsigned char byte) {
   return literal;
 }
 
+// The literal of the token of `size` bytes, from two to eight, at
+// `offset` in `text`: eight bytes (or those left) copied as one and cut to
+// its length, so that no copy of a length known only at run time is
+// called (docs/performance.md).
+inline std::string shortLiteral(std::string_view text, std::size_t offset,
+                                std::size_t size) {
+  std::array<char, kWordBytes> bytes{};
+  const std::size_t left = text.size() - offset;
+  if (left >= kWordBytes) [[likely]] {
+    std::memcpy(bytes.data(), text.data() + offset, kWordBytes);
+  } else {
+    std::memcpy(bytes.data(), text.data() + offset, left);
+  }
+  std::string literal(bytes.data(), bytes.size());
+  literal.erase(size);
+  return literal;
+}
+
 // Storage of its own on the heap for `text`: a string short enough to live
 // inside its std::string object is given some, since every such buffer is
 // smaller than the object itself. Moving the string then moves no byte.
@@ -795,6 +813,10 @@ inline token::Token Lexer::tokenOf(const Lexeme& lexeme) const {
   if (lexeme.size == 1) {
     return {token::TypeOf(lexeme.kind),
             detail::characterOf(static_cast<unsigned char>(*bytes))};
+  }
+  if (lexeme.size - 2 < detail::kWordBytes - 1) {
+    return {token::TypeOf(lexeme.kind),
+            detail::shortLiteral(Text(), lexeme.offset, lexeme.size)};
   }
   token::detail::require(lexeme.size != 0, "vor::lexer::Lexer::TokenOf",
                          "a lexeme of at least one byte, but for an EOF");
