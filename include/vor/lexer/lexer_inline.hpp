@@ -719,15 +719,17 @@ inline Lexeme Lexer::endOfText() {
     block_.ends = bounds.ends;
     block_.foundStarts = bounds.starts;
     block_.foundEnds = bounds.ends;
-    // A word still open at the block's end has no end bit after its start:
-    // it is taken for a word of 65 bytes or more, and its entry is not read.
+    // A word still open at the block's end, a start past the last end, is
+    // told from a reserved word when it ends.
+    const auto endBits = static_cast<unsigned>(std::bit_width(bounds.ends));
+    const Word upToLastEnd =
+        endBits == 0 ? 0 : ~Word{0} >> (kBlockBytes - endBits);
     std::fill(std::begin(block_.kindChanges), std::end(block_.kindChanges),
               std::uint8_t{0});
-    for (Word words = bounds.starts & bounds.letters; words != 0;
+    for (Word words = bounds.starts & bounds.letters & upToLastEnd; words != 0;
          words &= words - 1) {
       const std::size_t bit = detail::firstBit(words);
-      const std::size_t size =
-          static_cast<std::size_t>(std::countr_zero(bounds.ends >> bit)) + 1;
+      const std::size_t size = detail::firstBit(bounds.ends >> bit) + 1;
       block_.kindChanges[bit] =
           static_cast<std::uint8_t>(detail::kindOfWord(
               detail::wordAt(text, at + bit), size)) ^
