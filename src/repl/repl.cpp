@@ -65,8 +65,14 @@ Stop Start(int input, const sys::SystemCalls& calls) {
     }
     text.assign(line.text);
     lexer::Lexer lexer(std::move(text));
-    for (lexer::Lexeme lexeme = lexer.NextLexeme();
-         lexeme.kind != token::Kind::kEndOfFile; lexeme = lexer.NextLexeme()) {
+    // Each lexeme is made where it is kept, not assigned over the one
+    // before: g++ writes a lexeme's fields one by one and then copies it
+    // whole, a read that waits for those writes (docs/performance.md).
+    for (;;) {
+      const lexer::Lexeme lexeme = lexer.NextLexeme();
+      if (lexeme.kind == token::Kind::kEndOfFile) {
+        break;
+      }
       const std::size_t length =
           FormatTokenLine(lexer, lexeme, tokenLine.data());
       if (const int error = sys::WriteAll(calls, sys::kStandardOutput,

@@ -82,7 +82,8 @@ struct Block {
   // A bit for each byte of the block that begins, and for each that ends,
   // a token not yet returned. The n-th start, counted from the lowest bit,
   // goes with the n-th end, but for a token begun in an earlier block,
-  // whose end comes first. The two are kept apart, so that a compiler
+  // whose end comes first; a start past the last end begins a token that
+  // goes on into the next block. The two are kept apart, so that a compiler
   // does not update them as one vector that the next call reads back as
   // two words.
   Word starts = 0;
@@ -135,8 +136,8 @@ struct Block {
 //
 // The lexer reads ahead of the lexeme it returns, a block of 64 bytes at a
 // time, and keeps the bounds of the tokens found there; it never reads a
-// byte outside its text: where a read of several
-// bytes would pass the last one, it reads those that end there instead.
+// byte outside its text: where a read of several bytes would pass the
+// last one, it reads those that end there instead.
 // Nothing outside the lexer may change the bytes it reads.
 class Lexer {
  public:

@@ -606,8 +606,7 @@ inline unsigned char Lexer::ch() const {
 
 inline std::size_t Lexer::cursor() const {
   const detail::Word returned = block_.foundEnds & ~block_.ends;
-  return returned == 0 ? cursor_
-                       : block_.base + detail::lastBit(returned) + 1;
+  return returned == 0 ? cursor_ : block_.base + detail::lastBit(returned) + 1;
 }
 
 // Of the tokens returned from the block, the first has no start there when
@@ -652,15 +651,12 @@ inline Lexeme Lexer::nextOfBlock() {
   block_.ends &= block_.ends - 1;
   const std::size_t start = block_.base + startBit;
   const std::size_t size = endBit - startBit + 1;
-  const token::Kind first = detail::kFirstKinds[size > 1 ? 1 : 0]
-                                               [static_cast<unsigned char>(
-                                                   bytes_[start])];
-  const auto kind = static_cast<token::Kind>(
-      static_cast<std::uint8_t>(first) ^ block_.kindChanges[startBit]);
-  return {.kind = kind,
-          .end = false,
-          .offset = start,
-          .size = size};
+  const token::Kind first =
+      detail::kFirstKinds[size > 1 ? 1 : 0]
+                         [static_cast<unsigned char>(bytes_[start])];
+  const auto kind = static_cast<token::Kind>(static_cast<std::uint8_t>(first) ^
+                                             block_.kindChanges[startBit]);
+  return {.kind = kind, .end = false, .offset = start, .size = size};
 }
 
 // The EOF of the end, with the lexer past every byte.
@@ -668,10 +664,8 @@ inline Lexeme Lexer::endOfText() {
   tokenOffset_ = size_;
   cursor_ = size_;
   block_.foundEnds = 0;
-  return {.kind = token::Kind::kEndOfFile,
-          .end = true,
-          .offset = size_,
-          .size = 0};
+  return {
+      .kind = token::Kind::kEndOfFile, .end = true, .offset = size_, .size = 0};
 }
 
 // Classifies blocks from where the last one ended until one ends a token,
@@ -730,10 +724,9 @@ inline Lexeme Lexer::endOfText() {
          words &= words - 1) {
       const std::size_t bit = detail::firstBit(words);
       const std::size_t size = detail::firstBit(bounds.ends >> bit) + 1;
-      block_.kindChanges[bit] =
-          static_cast<std::uint8_t>(detail::kindOfWord(
-              detail::wordAt(text, at + bit), size)) ^
-          static_cast<std::uint8_t>(token::Kind::kIdent);
+      block_.kindChanges[bit] = static_cast<std::uint8_t>(detail::kindOfWord(
+                                    detail::wordAt(text, at + bit), size)) ^
+                                static_cast<std::uint8_t>(token::Kind::kIdent);
     }
     if (block_.open) {
       if (block_.ends == 0) {
