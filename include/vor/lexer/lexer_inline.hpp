@@ -352,18 +352,33 @@ static_assert(kFirstKinds[1]['='] == token::Kind::kEqual &&
                   kFirstKinds[0]['a'] == token::Kind::kIdent,
               "== and != are the two-byte tokens");
 
-// The length of the longest reserved word.
-constexpr std::size_t longestKeyword() {
-  std::size_t length = 0;
+// The length of the longest reserved word, or of the shortest.
+constexpr std::size_t keywordLength(bool longest) {
+  std::size_t length = longest ? 0 : SIZE_MAX;
   for (const token::Keyword& keyword : token::kKeywordList) {
-    length = keyword.text.size() > length ? keyword.text.size() : length;
+    const std::size_t size = keyword.text.size();
+    length = (longest ? size > length : size < length) ? size : length;
   }
   return length;
 }
 
-inline constexpr std::size_t kLongestKeyword = longestKeyword();
+inline constexpr std::size_t kLongestKeyword = keywordLength(true);
+inline constexpr std::size_t kShortestKeyword = keywordLength(false);
 static_assert(kLongestKeyword < kWordBytes,
               "a reserved word is read in one word");
+static_assert(kShortestKeyword >= 2, "a word of one letter is a name");
+
+// The bits of `ends` moved down by 1 to n - 1, for each length n of a
+// reserved word, and ORed: a bit for each byte that a token of such a
+// length could begin at. The token that begins at a byte ends at the
+// first end after it, so no reserved word begins where this has no bit.
+constexpr Word reservedLengths(Word ends) {
+  Word lengths = 0;
+  for (std::size_t n = kShortestKeyword; n <= kLongestKeyword; ++n) {
+    lengths |= ends >> (n - 1);
+  }
+  return lengths;
+}
 
 // The reserved words in a table of 16 slots, each found from a word's
 // first byte and length alone, so that a word is told from a reserved word
@@ -713,15 +728,14 @@ inline Lexeme Lexer::endOfText() {
     block_.ends = bounds.ends;
     block_.foundStarts = bounds.starts;
     block_.foundEnds = bounds.ends;
-    // A word still open at the block's end, a start past the last end, is
-    // told from a reserved word when it ends.
-    const auto endBits = static_cast<unsigned>(std::bit_width(bounds.ends));
-    const Word upToLastEnd =
-        endBits == 0 ? 0 : ~Word{0} >> (kBlockBytes - endBits);
+    // Only a word of a reserved word's length is looked up. A word still
+    // open at the block's end, with no end after it, is told from a
+    // reserved word when it ends.
     std::fill(std::begin(block_.kindChanges), std::end(block_.kindChanges),
               std::uint8_t{0});
-    for (Word words = bounds.starts & bounds.letters & upToLastEnd; words != 0;
-         words &= words - 1) {
+    for (Word words = bounds.starts & bounds.letters &
+                      detail::reservedLengths(bounds.ends);
+         words != 0; words &= words - 1) {
       const std::size_t bit = detail::firstBit(words);
       const std::size_t size = detail::firstBit(bounds.ends >> bit) + 1;
       block_.kindChanges[bit] = static_cast<std::uint8_t>(detail::kindOfWord(
