@@ -66,8 +66,7 @@ Stop Start(int input, const sys::SystemCalls& calls) {
     text.assign(line.text);
     lexer::Lexer lexer(std::move(text));
     // Each lexeme is made where it is kept, not assigned over the one
-    // before: g++ writes a lexeme's fields one by one and then copies it
-    // whole, a read that waits for those writes (docs/performance.md).
+    // before, which costs a copy per token (docs/performance.md).
     for (;;) {
       const lexer::Lexeme lexeme = lexer.NextLexeme();
       if (lexeme.kind == token::Kind::kEndOfFile) {

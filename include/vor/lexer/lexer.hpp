@@ -83,9 +83,8 @@ struct Block {
   // a token not yet returned. The n-th start, counted from the lowest bit,
   // goes with the n-th end, but for a token begun in an earlier block,
   // whose end comes first; a start past the last end begins a token that
-  // goes on into the next block. The two are kept apart, so that a compiler
-  // does not update them as one vector that the next call reads back as
-  // two words.
+  // goes on into the next block. The two lie apart (docs/performance.md
+  // says why).
   Word starts = 0;
   // The offset of the block's first byte.
   std::size_t base = 0;
@@ -137,8 +136,8 @@ struct Block {
 // The lexer reads ahead of the lexeme it returns, a block of 64 bytes at a
 // time, and keeps the bounds of the tokens found there; it never reads a
 // byte outside its text: where a read of several bytes would pass the
-// last one, it reads those that end there instead.
-// Nothing outside the lexer may change the bytes it reads.
+// last one, it reads those that end there instead. Nothing outside the
+// lexer may change the bytes it reads.
 class Lexer {
  public:
   // A lexer over the empty text.
@@ -248,9 +247,8 @@ class Lexer {
   // these, or found from the block's bits, so a call writes neither.
   // pos(), nextPos() and ch() are made from cursor(), so a 0 that is the
   // text's last byte, with the lexer still on it, is told from the end by
-  // this index alone. The two lie apart, with the block between them, so
-  // that a compiler does not write them from one vector read from size_,
-  // a read that waits when a constructor has just written size_ alone.
+  // this index alone. The two lie apart, with the block between them
+  // (docs/performance.md says why).
   std::size_t tokenOffset_ = 0;
   detail::Block block_;
   std::size_t cursor_ = 0;

@@ -685,23 +685,14 @@ inline Lexeme Lexer::endOfText() {
 
 // Classifies blocks from where the last one ended until one ends a token,
 // and returns that token, or the EOF of the end after the text's last
-// block. The kinds of the words of a block are found with it, by one slot
-// and one compare each. A text shorter than the shortest read is read from
+// block. The reserved words of a block are found with it, each by one slot
+// and one compare. A text shorter than the shortest read is read from
 // a copy followed by 0 bytes. One function, out of the callers' loops, so
 // that nothing of it waits on the compiler's choice to inline
 // (docs/performance.md).
 [[gnu::noinline]] inline Lexeme Lexer::nextOfNewBlock() {
   using detail::kBlockBytes;
   using detail::Word;
-  if (block_.starts != 0) {  // a token that the block ended without
-    block_.open = true;
-    block_.openStart = block_.base + detail::firstBit(block_.starts);
-    block_.starts = 0;
-  }
-  // The text's last byte ends its token, so none is open past it.
-  if (block_.scanned >= size_) {
-    return endOfText();
-  }
   std::array<char, 2 * detail::kShortestRead> copy;  // NOLINT: written first
   detail::Readable text{.base = bytes_, .limit = size_};
   if (size_ < detail::kShortestRead) {
@@ -710,6 +701,15 @@ inline Lexeme Lexer::endOfText() {
     text = {.base = copy.data(), .limit = copy.size()};
   }
   for (;;) {
+    if (block_.starts != 0) {  // a token that the block ended without
+      block_.open = true;
+      block_.openStart = block_.base + detail::firstBit(block_.starts);
+      block_.starts = 0;
+    }
+    // The text's last byte ends its token, so none is open past it.
+    if (block_.scanned >= size_) {
+      return endOfText();
+    }
     const std::size_t at = block_.scanned;
     const std::size_t left = size_ - at;
     const auto after = static_cast<unsigned char>(
@@ -759,13 +759,6 @@ inline Lexeme Lexer::endOfText() {
     if (block_.ends != 0) {
       return nextOfBlock();
     }
-    if (block_.starts != 0) {
-      block_.open = true;
-      block_.openStart = at + detail::firstBit(block_.starts);
-      block_.starts = 0;
-    } else if (block_.scanned >= size_) {
-      return endOfText();
-    }
   }
 }
 
@@ -811,9 +804,9 @@ inline token::Token Lexer::TokenOf(const Lexeme& lexeme) const {
   return tokenOf(lexeme);
 }
 
-// The token of a lexeme that fits. A token of one byte is made apart: its
-// literal is its byte as one character (Token says how), of one byte or
-// two, each made with a size the caller's compiler sees.
+// The token of a lexeme that fits. The literal of one byte (its byte as
+// one character, as Token says) and one of two to eight bytes are each
+// made apart, with no branch on their bytes (docs/performance.md).
 inline token::Token Lexer::tokenOf(const Lexeme& lexeme) const {
   if (lexeme.kind == token::Kind::kEndOfFile) {
     return {token::kEndOfFile, {}};  // the end, or a 0 byte inside the text
