@@ -194,17 +194,18 @@ TEST(Start, StopsAtTheFirstFailedWrite) {
   }
 }
 
-// Everything the loop needs lives for the whole run: the reader's buffer,
-// the token line's and the storage of a line's text, made by the first
-// line. So a run of many lines, none longer than the first, allocates just
-// what a run of the first line alone does. The lines are too long for a
-// string to hold inside itself, and the fake's output has its room made
-// first, so that only the loop's own allocations are counted.
-TEST(Start, AllocatesNothingForALineNoLongerThanTheFirst) {
-  const std::string first = "let longer_than_any_later_line = fn(a, b) { a };";
+// Everything the loop needs lives for the whole run: the reader's buffer
+// and the token line's. Each line is lexed where the reader holds it, so
+// a run of many lines, longer ones among them (within the reader's first
+// buffer), allocates just what a run of the first line alone does. The
+// lines are too long for a string to hold inside itself, and the fake's
+// output has its room made first, so that only the loop's own
+// allocations are counted.
+TEST(Start, AllocatesNothingPerLine) {
+  const std::string first = "let name_too_long_for_a_small_string = 1;";
   std::string input = first + "\n";
   for (int i = 0; i < 200; ++i) {
-    input += i % 2 == 0 ? "let shorter_line_of_more_bytes = 12345;\n"
+    input += i % 2 == 0 ? "let longer_than_the_first_line = fn(a, b) { a };\n"
                         : first + "\r\n";
   }
   const auto allocationsOfARun = [](const std::string& lines) {

@@ -1,7 +1,6 @@
 #include "repl/repl.hpp"
 
 #include <cstring>
-#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -52,9 +51,6 @@ Stop Start(int input, const sys::SystemCalls& calls) {
   // Room for the longest token line that a line the reader hands out can
   // make, so that every token line of the run is formatted here.
   std::vector<char> tokenLine(kLongestTokenLineBytes);
-  // Each line's text is copied into storage that the lexer hands back, so
-  // that lines no longer than one before them allocate nothing.
-  std::string text;
   for (;;) {
     if (const int error = sys::WriteAll(calls, sys::kStandardOutput, kPrompt)) {
       return {.reason = StopReason::kWriteFailed, .error = error};
@@ -63,8 +59,9 @@ Stop Start(int input, const sys::SystemCalls& calls) {
     if (line.stop.has_value()) {
       return *line.stop;
     }
-    text.assign(line.text);
-    lexer::Lexer lexer(std::move(text));
+    // The line is lexed where the reader holds it, which stays put until
+    // the next ReadLine, after the last of its tokens is written.
+    lexer::Lexer lexer(std::in_place, line.text);
     // Each lexeme is made where it is kept, not assigned over the one
     // before, which costs a copy per token (docs/performance.md).
     for (;;) {
@@ -80,7 +77,6 @@ Stop Start(int input, const sys::SystemCalls& calls) {
         return {.reason = StopReason::kWriteFailed, .error = error};
       }
     }
-    text = lexer.TakeInput();
   }
 }
 
