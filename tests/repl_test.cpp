@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <vor/lexer/lexer.hpp>
@@ -50,6 +53,41 @@ TEST(FormatTokenLine, WritesTheFieldsByNameWithBytesUnchanged) {
           tokenLine("LET", "let"), tokenLine("ILLEGAL", "\x1b"),
           tokenLine("ILLEGAL", "\xc3\xbf"), tokenLine("ILLEGAL", "\x7f"),
           tokenLine("!=", "!="), tokenLine("INT", "0"), tokenLine("EOF", "")}));
+}
+
+// A literal short enough is copied from the lexer's text by a fixed number
+// of bytes when that many lie before the text's end, and byte by byte when
+// not: a name of each length, at the end of a text held in a buffer of
+// exactly its size (a read past it fails under ASan), and before more
+// bytes, each gives the same line.
+TEST(FormatTokenLine, WritesEveryLengthOfLiteralWhereverItEnds) {
+  const std::string number = "12345678901234567890";
+  std::string line(repl::kLongestTokenLineBytes, '\0');
+  for (std::size_t length = 1; length <= 40; ++length) {
+    std::string name;
+    for (std::size_t i = 0; i < length; ++i) {
+      name += static_cast<char>('a' + i % 26);
+    }
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {name, tokenLine("IDENT", name)},
+        {name + " " + number,
+         tokenLine("IDENT", name) + tokenLine("INT", number)},
+        {"7 " + name, tokenLine("INT", "7") + tokenLine("IDENT", name)},
+    };
+    for (const auto& [text, expected] : cases) {
+      const auto bytes = std::make_unique<char[]>(text.size());
+      std::copy(text.begin(), text.end(), bytes.get());
+      lexer::Lexer lexer(std::in_place,
+                         std::string_view(bytes.get(), text.size()));
+      std::string written;
+      for (lexer::Lexeme lexeme = lexer.NextLexeme(); !lexeme.end;
+           lexeme = lexer.NextLexeme()) {
+        written +=
+            line.substr(0, repl::FormatTokenLine(lexer, lexeme, line.data()));
+      }
+      EXPECT_EQ(written, expected) << "text: " << text;
+    }
+  }
 }
 
 // The longest token line any line can make is that of a word of 65,535

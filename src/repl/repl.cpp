@@ -1,5 +1,8 @@
 #include "repl/repl.hpp"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -18,6 +21,50 @@ char* put(char* at, std::string_view bytes) {
   return at + bytes.size();
 }
 
+// A type string or a literal of up to kPieceBytes is copied as that many
+// bytes, one move, where a copy of a length known only at run time is a
+// call (docs/performance.md); what is copied past its end is written over
+// by the rest of the line, and the line's buffer holds it.
+constexpr std::size_t kPieceBytes = 16;
+static_assert(longestTokenType() <= kPieceBytes);
+static_assert(kLongestTokenLineBytes >=
+              token::detail::kTokenOpen.size() + kPieceBytes +
+                  token::detail::kTokenMiddle.size() + kPieceBytes);
+
+using Piece = std::array<char, kPieceBytes>;
+
+// Each kind's type string, with 0 bytes after it.
+constexpr std::array<Piece, token::kKindCount> makePaddedTypes() {
+  std::array<Piece, token::kKindCount> padded{};
+  for (std::size_t i = 0; i < token::kKindCount; ++i) {
+    const token::TokenType type = token::kTypes[i];
+    std::copy(type.begin(), type.end(), padded[i].begin());
+  }
+  return padded;
+}
+
+constexpr std::array<Piece, token::kKindCount> kPaddedTypes = makePaddedTypes();
+
+char* putType(char* at, token::Kind kind) {
+  const auto index = static_cast<std::size_t>(kind);
+  if (index >= kPaddedTypes.size()) [[unlikely]] {
+    return put(at, token::TypeOf(kind));
+  }
+  std::memcpy(at, kPaddedTypes[index].data(), kPieceBytes);
+  return at + token::kTypes[index].size();
+}
+
+// `bytes`, which lie in `text`.
+char* putBytes(char* at, std::string_view bytes, std::string_view text) {
+  const auto readable =
+      static_cast<std::size_t>(text.data() + text.size() - bytes.data());
+  if (bytes.size() > kPieceBytes || readable < kPieceBytes) {
+    return put(at, bytes);
+  }
+  std::memcpy(at, bytes.data(), kPieceBytes);
+  return at + bytes.size();
+}
+
 // A token's literal is its bytes of the line, but for an ILLEGAL byte,
 // whose literal is that byte as a character, and EOF, which has none.
 char* putLiteral(char* at, const lexer::Lexer& lexer,
@@ -30,7 +77,7 @@ char* putLiteral(char* at, const lexer::Lexer& lexer,
     return at +
            token::detail::putCharacter(static_cast<unsigned char>(text[0]), at);
   }
-  return put(at, text);
+  return putBytes(at, text, lexer.Text());
 }
 
 }  // namespace
@@ -38,7 +85,7 @@ char* putLiteral(char* at, const lexer::Lexer& lexer,
 std::size_t FormatTokenLine(const lexer::Lexer& lexer,
                             const lexer::Lexeme& lexeme, char* line) {
   char* at = put(line, token::detail::kTokenOpen);
-  at = put(at, token::TypeOf(lexeme.kind));
+  at = putType(at, lexeme.kind);
   at = put(at, token::detail::kTokenMiddle);
   at = putLiteral(at, lexer, lexeme);
   at = put(at, token::detail::kTokenClose);

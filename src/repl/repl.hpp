@@ -35,10 +35,11 @@ inline constexpr std::size_t kLongestTokenLineBytes =
     token::detail::kTokenClose.size() + 1;
 
 // Writes the token line of `lexeme`, which `lexer` made from its current
-// text, to `line`: the token as operator<< writes it (its kind's type and
-// its literal, as TokenOf gives them) and a line feed. `line` must have room
-// for the line: kLongestTokenLineBytes holds any that a line of the reader
-// makes. Returns the number of bytes written.
+// text: the token as operator<< writes it (its kind's type and its literal,
+// as TokenOf gives them) and a line feed, to `line`, which must have room for
+// kLongestTokenLineBytes bytes: no line that a line of the reader makes is
+// longer, and the bytes after the line may be written too. Returns the line's
+// length.
 std::size_t FormatTokenLine(const lexer::Lexer& lexer,
                             const lexer::Lexeme& lexeme, char* line);
 
