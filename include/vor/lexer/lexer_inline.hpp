@@ -731,8 +731,11 @@ inline Lexeme Lexer::endOfText() {
     // Only a word of a reserved word's length is looked up. A word still
     // open at the block's end, with no end after it, is told from a
     // reserved word when it ends.
-    std::fill(std::begin(block_.kindChanges), std::end(block_.kindChanges),
-              std::uint8_t{0});
+    // Cleared a word at a time, not by a call (docs/performance.md).
+    for (std::size_t i = 0; i < kBlockBytes; i += detail::kWordBytes) {
+      const Word none = 0;
+      std::memcpy(&block_.kindChanges[i], &none, sizeof none);
+    }
     for (Word words = bounds.starts & bounds.letters &
                       detail::reservedLengths(bounds.ends);
          words != 0; words &= words - 1) {
