@@ -695,11 +695,6 @@ inline Lexeme Lexer::endOfText() {
   using detail::Word;
   std::array<char, 2 * detail::kShortestRead> copy;  // NOLINT: written first
   detail::Readable text{.base = bytes_, .limit = size_};
-  if (size_ < detail::kShortestRead) {
-    copy.fill(0);
-    std::memcpy(copy.data(), bytes_, size_);
-    text = {.base = copy.data(), .limit = copy.size()};
-  }
   for (;;) {
     if (block_.starts != 0) {  // a token that the block ended without
       block_.open = true;
@@ -709,6 +704,13 @@ inline Lexeme Lexer::endOfText() {
     // The text's last byte ends its token, so none is open past it.
     if (block_.scanned >= size_) {
       return endOfText();
+    }
+    // A short text is one block, classified once by a call, so the copy
+    // is made only by a call that classifies it.
+    if (size_ < detail::kShortestRead) {
+      copy.fill(0);
+      std::memcpy(copy.data(), bytes_, size_);
+      text = {.base = copy.data(), .limit = copy.size()};
     }
     const std::size_t at = block_.scanned;
     const std::size_t left = size_ - at;
