@@ -23,8 +23,9 @@ char* put(char* at, std::string_view bytes) {
 
 // A type string or a literal of up to kPieceBytes is copied as that many
 // bytes, one move, where a copy of a length known only at run time is a
-// call (docs/performance.md); what is copied past its end is written over
-// by the rest of the line, and the line's buffer holds it.
+// call (docs/performance.md). What is copied past its end is written over
+// by the rest of the line or lies past the line's end, in the room that
+// the line's buffer has.
 constexpr std::size_t kPieceBytes = 16;
 static_assert(longestTokenType() <= kPieceBytes);
 static_assert(kLongestTokenLineBytes >=
