@@ -236,9 +236,9 @@ TEST(Start, StopsAtTheFirstFailedWrite) {
 // and the token line's. Each line is lexed where the reader holds it, so
 // a run of many lines, longer ones among them (within the reader's first
 // buffer), allocates just what a run of the first line alone does. The
-// lines are too long for a string to hold inside itself, and the fake's
-// output has its room made first, so that only the loop's own
-// allocations are counted.
+// lines are too long for a string to hold inside itself, so that a copy
+// of one would allocate, and the fake's output has its room made first,
+// so that only the loop's own allocations are counted.
 TEST(Start, AllocatesNothingPerLine) {
   const std::string first = "let name_too_long_for_a_small_string = 1;";
   std::string input = first + "\n";

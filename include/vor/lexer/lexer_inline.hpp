@@ -730,14 +730,14 @@ inline Lexeme Lexer::endOfText() {
     block_.ends = bounds.ends;
     block_.foundStarts = bounds.starts;
     block_.foundEnds = bounds.ends;
-    // Only a word of a reserved word's length is looked up. A word still
-    // open at the block's end, with no end after it, is told from a
-    // reserved word when it ends.
     // Cleared a word at a time, not by a call (docs/performance.md).
     for (std::size_t i = 0; i < kBlockBytes; i += detail::kWordBytes) {
       const Word none = 0;
       std::memcpy(&block_.kindChanges[i], &none, sizeof none);
     }
+    // Only a word of a reserved word's length is looked up. A word still
+    // open at the block's end, with no end after it, is told from a
+    // reserved word when it ends.
     for (Word words = bounds.starts & bounds.letters &
                       detail::reservedLengths(bounds.ends);
          words != 0; words &= words - 1) {
