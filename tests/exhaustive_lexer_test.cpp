@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include <vor/token/token.hpp>
+
 #include "support/address_sanitizer.hpp"
 #include "support/lexer_comparison.hpp"
 
@@ -136,6 +138,32 @@ TEST(ExhaustiveLexer, AgreesWithTheReferenceAcrossEveryBlockBoundary) {
     }
   }
   EXPECT_GT(texts, 10000U);
+}
+
+// A reserved word is told from a word that it begins or that begins it by
+// every byte of the word, wherever the word lies: inside one block, or
+// begun in one and ended in a later one, where it is told apart when it
+// ends. Each is every prefix of a reserved word and the whole word with up
+// to 17 letters after it, at every offset of three blocks of blanks.
+TEST(ExhaustiveLexer, TellsReservedWordsFromTheirPrefixesAndLongerWords) {
+  constexpr std::size_t kLength = std::size_t{3} * 64;
+  std::vector<std::string> words;
+  for (const token::Keyword& keyword : token::kKeywordList) {
+    for (std::size_t size = 1; size < keyword.text.size(); ++size) {
+      words.emplace_back(keyword.text.substr(0, size));
+    }
+    for (std::size_t more = 0; more <= 17; ++more) {
+      words.push_back(std::string(keyword.text) + std::string(more, 'x'));
+    }
+  }
+  for (const std::string& word : words) {
+    for (std::size_t at = 0; at + word.size() <= kLength; ++at) {
+      std::string text(kLength, ' ');
+      text.replace(at, word.size(), word);
+      ASSERT_EQ(testing_support::FirstLexerDifference(text), std::nullopt)
+          << "'" << word << "' at " << at;
+    }
+  }
 }
 
 // The scanner's tests of eight bytes at once, which aarch64 and s390x

@@ -364,8 +364,8 @@ constexpr std::size_t keywordLength(bool longest) {
 
 inline constexpr std::size_t kLongestKeyword = keywordLength(true);
 inline constexpr std::size_t kShortestKeyword = keywordLength(false);
-static_assert(kLongestKeyword < kWordBytes,
-              "a reserved word is read in one word");
+static_assert(kLongestKeyword < kWordBytes - 1,
+              "a reserved word and a byte after it are read in one word");
 static_assert(kShortestKeyword >= 2, "a word of one letter is a name");
 
 // The bits of `ends` moved down by 1 to n - 1, for each length n of a
@@ -386,9 +386,10 @@ constexpr Word reservedLengths(Word ends) {
 // length is (first + multiplier * length) % 16, with the first multiplier
 // that gives each reserved word a slot of its own.
 struct KeywordSlot {
-  Word word = 0;         // the reserved word's bytes, 0 after them
-  std::size_t size = 0;  // 0 for a slot of no reserved word
-  token::Kind kind = token::Kind::kIdent;
+  Word word = 0;  // the reserved word's bytes, 0 after them; 0 for no word
+  // The bits that tell the reserved word's kind from IDENT (the two kinds'
+  // values XORed); 0 for a slot of no reserved word.
+  std::uint8_t kindChange = 0;
 };
 
 inline constexpr std::size_t kKeywordSlots = 16;
@@ -423,7 +424,10 @@ static_assert(kKeywordMultiplier != 0,
 constexpr std::array<KeywordSlot, kKeywordSlots> makeKeywordSlots() {
   std::array<KeywordSlot, kKeywordSlots> slots{};
   for (const token::Keyword& keyword : token::kKeywordList) {
-    KeywordSlot entry{.size = keyword.text.size(), .kind = keyword.kind};
+    KeywordSlot entry{.word = 0,
+                      .kindChange = static_cast<std::uint8_t>(
+                          static_cast<std::uint8_t>(keyword.kind) ^
+                          static_cast<std::uint8_t>(token::Kind::kIdent))};
     for (std::size_t i = 0; i < keyword.text.size(); ++i) {
       entry.word |= Word{static_cast<unsigned char>(keyword.text[i])}
                     << (8 * i);
@@ -437,30 +441,30 @@ constexpr std::array<KeywordSlot, kKeywordSlots> makeKeywordSlots() {
 inline constexpr std::array<KeywordSlot, kKeywordSlots> kKeywordSlotTable =
     makeKeywordSlots();
 
-// The kind of the word of `size` bytes whose first eight bytes are
-// `word`: its reserved word's, or IDENT. Chosen by a mask, not a branch,
-// since which it is changes from word to word.
-constexpr token::Kind kindOfWord(Word word, std::size_t size) {
+// The bits that tell the kind of the token of `size` bytes whose first
+// eight bytes are `word` from the kind of its first byte (kFirstKinds): a
+// reserved word's kind XORed with IDENT's, or 0. Chosen by a mask, not a
+// branch, since which it is changes from word to word. A reserved word
+// begins with a letter and holds no 0 byte, and so do the bytes kept of a
+// word, one more than the longest reserved word has at most: they equal a
+// reserved word's, 0 after them, only when they are that word.
+constexpr std::uint8_t kindChangeOf(Word word, std::size_t size) {
   const auto first = static_cast<unsigned char>(word & 0xFF);
   const KeywordSlot& slot =
       kKeywordSlotTable[slotOf(first, size, kKeywordMultiplier)];
-  // No reserved word is a word long, so a longer word is told by its size
-  // alone, whatever bytes the mask keeps of it.
-  const Word bytes = word & ((Word{1} << (8 * (size % kWordBytes))) - 1);
-  const auto reserved = static_cast<std::uint8_t>(
-      0U - (static_cast<unsigned>(slot.size == size) &
-            static_cast<unsigned>(slot.word == bytes)));
-  return static_cast<token::Kind>(
-      (static_cast<std::uint8_t>(token::Kind::kIdent) & ~reserved) |
-      (static_cast<std::uint8_t>(slot.kind) & reserved));
+  const std::size_t kept = std::min(size, kLongestKeyword + 1);
+  const Word bytes = word & ((Word{1} << (8 * kept)) - 1);
+  return slot.kindChange & static_cast<std::uint8_t>(
+                               0U - static_cast<unsigned>(slot.word == bytes));
 }
 
 // The kind of the token of `size` bytes whose first eight bytes are
 // `word`.
 constexpr token::Kind kindOf(Word word, std::size_t size) {
   const auto first = static_cast<unsigned char>(word & 0xFF);
-  return isLetter(first) ? kindOfWord(word, size)
-                         : kFirstKinds[size > 1 ? 1 : 0][first];
+  return static_cast<token::Kind>(
+      static_cast<std::uint8_t>(kFirstKinds[size > 1 ? 1 : 0][first]) ^
+      kindChangeOf(word, size));
 }
 
 // The literal of a token of one byte, as a string: the byte as one
@@ -743,9 +747,8 @@ inline Lexeme Lexer::endOfText() {
          words != 0; words &= words - 1) {
       const std::size_t bit = detail::firstBit(words);
       const std::size_t size = detail::firstBit(bounds.ends >> bit) + 1;
-      block_.kindChanges[bit] = static_cast<std::uint8_t>(detail::kindOfWord(
-                                    detail::wordAt(text, at + bit), size)) ^
-                                static_cast<std::uint8_t>(token::Kind::kIdent);
+      block_.kindChanges[bit] =
+          detail::kindChangeOf(detail::wordAt(text, at + bit), size);
     }
     if (block_.open) {
       if (block_.ends == 0) {
