@@ -739,10 +739,11 @@ inline Lexeme Lexer::endOfText() {
       const Word none = 0;
       std::memcpy(&block_.kindChanges[i], &none, sizeof none);
     }
-    // Only a word of a reserved word's length is looked up. A word still
-    // open at the block's end, with no end after it, is told from a
-    // reserved word when it ends.
-    for (Word words = bounds.starts & bounds.letters &
+    // Only a word of a reserved word's length is looked up: one whose
+    // next byte is a letter, so that the first end after it is its own.
+    // A word still open at the block's end, with no end after it, is told
+    // from a reserved word when it ends.
+    for (Word words = bounds.starts & bounds.letters & bounds.letters >> 1 &
                       detail::reservedLengths(bounds.ends);
          words != 0; words &= words - 1) {
       const std::size_t bit = detail::firstBit(words);
