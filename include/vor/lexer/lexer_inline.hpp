@@ -444,10 +444,11 @@ inline constexpr std::array<KeywordSlot, kKeywordSlots> kKeywordSlotTable =
 // The bits that tell the kind of the token of `size` bytes whose first
 // eight bytes are `word` from the kind of its first byte (kFirstKinds): a
 // reserved word's kind XORed with IDENT's, or 0. Chosen by a mask, not a
-// branch, since which it is changes from word to word. A reserved word
-// begins with a letter and holds no 0 byte, and so do the bytes kept of a
-// word, one more than the longest reserved word has at most: they equal a
-// reserved word's, 0 after them, only when they are that word.
+// branch, since which it is changes from word to word. Of the token, at
+// most one byte more than the longest reserved word has is kept, and its
+// sizes need no compare: a reserved word begins with a letter and has 0
+// bytes after it in its slot, and a word's bytes are letters, none 0, so
+// the bytes kept equal a reserved word's only when the token is that word.
 constexpr std::uint8_t kindChangeOf(Word word, std::size_t size) {
   const auto first = static_cast<unsigned char>(word & 0xFF);
   const KeywordSlot& slot =
