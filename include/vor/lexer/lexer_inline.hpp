@@ -468,14 +468,35 @@ constexpr token::Kind kindOf(Word word, std::size_t size) {
       kindChangeOf(word, size));
 }
 
+// The literal of the token of each byte alone, as putCharacter writes it:
+// its two bytes, and whether both are its (a length of 1 or 2, which the
+// compiler then knows).
+struct Character {
+  std::array<char, 2> bytes{};
+  bool twoBytes = false;
+};
+
+constexpr std::array<Character, 256> makeCharacters() {
+  std::array<Character, 256> characters{};
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    Character& character = characters[byte];
+    character.twoBytes = token::detail::putCharacter(
+                             static_cast<unsigned char>(byte),
+                             character.bytes.data()) == 2;
+  }
+  return characters;
+}
+
+inline constexpr std::array<Character, 256> kCharacters = makeCharacters();
+
 // The literal of a token of one byte, as a string: the byte as one
-// character, of one byte or two, made with no branch on which: two bytes
-// copied and cut to its length (docs/performance.md).
+// character, of one byte or two, made with no branch on which: its two
+// bytes, read from a table, copied and cut to its length
+// (docs/performance.md).
 inline std::string characterOf(unsigned char byte) {
-  std::array<char, 2> utf8{};
-  const std::size_t size = token::detail::putCharacter(byte, utf8.data());
-  std::string literal(utf8.data(), utf8.size());
-  literal.erase(size);
+  const Character& character = kCharacters[byte];
+  std::string literal(character.bytes.data(), character.bytes.size());
+  literal.erase(character.twoBytes ? 2 : 1);
   return literal;
 }
 
