@@ -230,7 +230,8 @@ class Lexer {
   [[nodiscard]] bool fits(const Lexeme& lexeme) const;
   [[nodiscard]] detail::Span spanWithin(const Lexeme& lexeme,
                                         const char* call) const;
-  [[nodiscard]] token::Token tokenOf(const Lexeme& lexeme) const;
+  [[nodiscard]] token::Token tokenOf(const Lexeme& lexeme,
+                                    token::TokenType type) const;
   // The lexeme returned last, read again: what a second Lexemes::begin()
   // stands on.
   [[nodiscard]] Lexeme lastLexeme();

@@ -830,35 +830,39 @@ inline token::Token Lexer::TokenOf(const Lexeme& lexeme) const {
     return tokenOf({.kind = lexeme.kind,
                     .end = lexeme.end,
                     .offset = span.offset,
-                    .size = span.size});
+                    .size = span.size},
+                   token::TypeOf(lexeme.kind));
   }
-  return tokenOf(lexeme);
+  return tokenOf(lexeme, token::TypeOf(lexeme.kind));
 }
 
-// The token of a lexeme that fits. The literal of one byte (its byte as
-// one character, as Token says) and one of two to eight bytes are each
-// made apart, with no branch on their bytes (docs/performance.md).
-inline token::Token Lexer::tokenOf(const Lexeme& lexeme) const {
+// The token of a lexeme that fits, whose kind's type string is `type`. The
+// literal of one byte (its byte as one character, as Token says) and one
+// of two to eight bytes are each made apart, with no branch on their bytes
+// (docs/performance.md).
+inline token::Token Lexer::tokenOf(const Lexeme& lexeme,
+                                   token::TokenType type) const {
   if (lexeme.kind == token::Kind::kEndOfFile) {
     return {token::kEndOfFile, {}};  // the end, or a 0 byte inside the text
   }
   const char* const bytes = bytes_ + lexeme.offset;
   if (lexeme.size == 1) {
-    return {token::TypeOf(lexeme.kind),
-            detail::characterOf(static_cast<unsigned char>(*bytes))};
+    return {type, detail::characterOf(static_cast<unsigned char>(*bytes))};
   }
   if (lexeme.size - 2 < detail::kWordBytes - 1) {
-    return {token::TypeOf(lexeme.kind),
-            detail::shortLiteral(Text(), lexeme.offset, lexeme.size)};
+    return {type, detail::shortLiteral(Text(), lexeme.offset, lexeme.size)};
   }
   token::detail::require(lexeme.size != 0, "vor::lexer::Lexer::TokenOf",
                          "a lexeme of at least one byte, but for an EOF");
-  return {token::TypeOf(lexeme.kind), std::string(bytes, lexeme.size)};
+  return {type, std::string(bytes, lexeme.size)};
 }
 
-// A lexeme fresh from NextLexeme fits the text, so its token needs no test
-// of it (docs/performance.md).
-inline token::Token Lexer::NextToken() { return tokenOf(NextLexeme()); }
+// A lexeme fresh from NextLexeme fits the text and has one of Kind's
+// kinds, so its token needs no test of either (docs/performance.md).
+inline token::Token Lexer::NextToken() {
+  const Lexeme lexeme = NextLexeme();
+  return tokenOf(lexeme, token::kTypes[static_cast<std::size_t>(lexeme.kind)]);
+}
 
 // The range's lexer, and whether its walk has begun, in one block on the
 // heap that moving the range does not move.
