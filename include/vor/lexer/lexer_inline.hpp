@@ -480,20 +480,26 @@ constexpr std::array<Character, 256> makeCharacters() {
   std::array<Character, 256> characters{};
   for (unsigned byte = 0; byte < 256; ++byte) {
     Character& character = characters[byte];
-    character.twoBytes = token::detail::putCharacter(
-                             static_cast<unsigned char>(byte),
-                             character.bytes.data()) == 2;
+    character.twoBytes =
+        token::detail::putCharacter(static_cast<unsigned char>(byte),
+                                    character.bytes.data()) == 2;
   }
   return characters;
 }
 
 inline constexpr std::array<Character, 256> kCharacters = makeCharacters();
 
+// The two literals below are each built whole where they are made
+// (gnu::flatten): their strings' lengths are constants there, so what is
+// left is a few moves, but left to itself g++ may keep the std::string
+// constructor out of line in a large translation unit, a call for every
+// token (docs/performance.md).
+
 // The literal of a token of one byte, as a string: the byte as one
 // character, of one byte or two, made with no branch on which: its two
 // bytes, read from a table, copied and cut to its length
 // (docs/performance.md).
-inline std::string characterOf(unsigned char byte) {
+[[gnu::flatten]] inline std::string characterOf(unsigned char byte) {
   const Character& character = kCharacters[byte];
   std::string literal(character.bytes.data(), character.bytes.size());
   literal.erase(character.twoBytes ? 2 : 1);
@@ -504,8 +510,9 @@ inline std::string characterOf(unsigned char byte) {
 // `offset` in `text`: eight bytes (or those left) copied as one and cut to
 // its length, so that no copy of a length known only at run time is
 // called (docs/performance.md).
-inline std::string shortLiteral(std::string_view text, std::size_t offset,
-                                std::size_t size) {
+[[gnu::flatten]] inline std::string shortLiteral(std::string_view text,
+                                                 std::size_t offset,
+                                                 std::size_t size) {
   std::array<char, kWordBytes> bytes{};
   const std::size_t left = text.size() - offset;
   if (left >= kWordBytes) [[likely]] {
