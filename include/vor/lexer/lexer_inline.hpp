@@ -801,9 +801,17 @@ inline Lexeme Lexer::endOfText() {
 }
 
 // Each token is found from the bounds of its block (docs/performance.md).
+// The lexeme of a new block, which the call returns in memory, is copied
+// field by field, so that the caller's compiler keeps every lexeme in
+// registers: returned whole, it made each lexeme of the block a write to
+// that memory and a read back.
 inline Lexeme Lexer::NextLexeme() {
   if (block_.ends == 0) [[unlikely]] {
-    return nextOfNewBlock();
+    const Lexeme found = nextOfNewBlock();
+    return {.kind = found.kind,
+            .end = found.end,
+            .offset = found.offset,
+            .size = found.size};
   }
   return nextOfBlock();
 }
