@@ -231,7 +231,7 @@ class Lexer {
   [[nodiscard]] detail::Span spanWithin(const Lexeme& lexeme,
                                         const char* call) const;
   [[nodiscard]] token::Token tokenOf(const Lexeme& lexeme,
-                                    token::TokenType type) const;
+                                     token::TokenType type) const;
   // The lexeme returned last, read again: what a second Lexemes::begin()
   // stands on.
   [[nodiscard]] Lexeme lastLexeme();
