@@ -469,8 +469,8 @@ constexpr token::Kind kindOf(Word word, std::size_t size) {
 }
 
 // The literal of the token of each byte alone, as putCharacter writes it:
-// its two bytes, and whether both are its (a length of 1 or 2, which the
-// compiler then knows).
+// its two bytes, and whether the literal takes both (so its length is 1 or
+// 2, which the compiler then knows).
 struct Character {
   std::array<char, 2> bytes{};
   bool twoBytes = false;
