@@ -469,8 +469,8 @@ constexpr token::Kind kindOf(Word word, std::size_t size) {
 }
 
 // The literal of the token of each byte alone, as putCharacter writes it:
-// its two bytes, and whether the literal takes both (so its length is 1 or
-// 2, which the compiler then knows).
+// its two bytes, and whether the literal takes both (so that its length is
+// plainly 1 or 2).
 struct Character {
   std::array<char, 2> bytes{};
   bool twoBytes = false;
@@ -490,10 +490,9 @@ constexpr std::array<Character, 256> makeCharacters() {
 inline constexpr std::array<Character, 256> kCharacters = makeCharacters();
 
 // The two literals below are each built whole where they are made
-// (gnu::flatten): their strings' lengths are constants there, so what is
-// left is a few moves, but left to itself g++ may keep the std::string
-// constructor out of line in a large translation unit, a call for every
-// token (docs/performance.md).
+// (gnu::flatten), their strings of a constant length, so that neither
+// waits on a compiler's choice to inline the string's constructor
+// (docs/performance.md).
 
 // The literal of a token of one byte, as a string: the byte as one
 // character, of one byte or two, made with no branch on which: its two
@@ -801,10 +800,9 @@ inline Lexeme Lexer::endOfText() {
 }
 
 // Each token is found from the bounds of its block (docs/performance.md).
-// The lexeme of a new block, which the call returns in memory, is copied
-// field by field, so that the caller's compiler keeps every lexeme in
-// registers: returned whole, it made each lexeme of the block a write to
-// that memory and a read back.
+// The lexeme of a new block is copied field by field, so that a caller's
+// loop holds it as it holds one found from the bits, not in the memory
+// the call returns it in (docs/performance.md).
 inline Lexeme Lexer::NextLexeme() {
   if (block_.ends == 0) [[unlikely]] {
     const Lexeme found = nextOfNewBlock();
