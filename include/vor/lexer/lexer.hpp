@@ -223,6 +223,8 @@ class Lexer {
   [[nodiscard]] std::size_t cursor() const;
   void settle();
   void forgetBlock();
+  template <bool kEndBeforeCall>
+  [[nodiscard]] Lexeme nextLexeme();
   [[nodiscard]] Lexeme nextOfBlock();
   [[nodiscard]] Lexeme nextOfNewBlock();
   [[nodiscard]] Lexeme endOfText();

@@ -802,10 +802,17 @@ inline Lexeme Lexer::endOfText() {
 // Each token is found from the bounds of its block (docs/performance.md).
 // The lexeme of a new block is copied field by field, so that a caller's
 // loop holds it as it holds one found from the bits, not in the memory
-// the call returns it in (docs/performance.md).
-inline Lexeme Lexer::NextLexeme() {
+// the call returns it in (docs/performance.md). With kEndBeforeCall, the
+// EOF of the end is told before the call, so that a text of one block,
+// such as a line, makes no call for its EOF alone; NextToken leaves it to
+// the call, which measured faster over its tokens of one byte
+// (docs/performance.md).
+template <bool kEndBeforeCall>
+inline Lexeme Lexer::nextLexeme() {
   if (block_.ends == 0) [[unlikely]] {
-    const Lexeme found = nextOfNewBlock();
+    const Lexeme found = kEndBeforeCall && block_.scanned >= size_
+                             ? endOfText()
+                             : nextOfNewBlock();
     return {.kind = found.kind,
             .end = found.end,
             .offset = found.offset,
@@ -813,6 +820,8 @@ inline Lexeme Lexer::NextLexeme() {
   }
   return nextOfBlock();
 }
+
+inline Lexeme Lexer::NextLexeme() { return nextLexeme<true>(); }
 
 // True when `lexeme` lies within the text, as every lexeme this lexer made
 // from it does.
@@ -873,7 +882,7 @@ inline token::Token Lexer::tokenOf(const Lexeme& lexeme,
 // A lexeme fresh from NextLexeme fits the text and has one of Kind's
 // kinds, so its token needs no test of either (docs/performance.md).
 inline token::Token Lexer::NextToken() {
-  const Lexeme lexeme = NextLexeme();
+  const Lexeme lexeme = nextLexeme<false>();
   return tokenOf(lexeme, token::kTypes[static_cast<std::size_t>(lexeme.kind)]);
 }
 
