@@ -805,8 +805,7 @@ inline Lexeme Lexer::endOfText() {
 // the call returns it in (docs/performance.md). With kEndBeforeCall, the
 // EOF of the end is told before the call, so that a text of one block,
 // such as a line, makes no call for its EOF alone; NextToken leaves it to
-// the call, which measured faster over its tokens of one byte
-// (docs/performance.md).
+// the call (docs/performance.md says why).
 template <bool kEndBeforeCall>
 inline Lexeme Lexer::nextLexeme() {
   if (block_.ends == 0) [[unlikely]] {
@@ -879,8 +878,9 @@ inline token::Token Lexer::tokenOf(const Lexeme& lexeme,
   return {type, std::string(bytes, lexeme.size)};
 }
 
-// A lexeme fresh from NextLexeme fits the text and has one of Kind's
-// kinds, so its token needs no test of either (docs/performance.md).
+// A lexeme fresh from the scan, as NextLexeme returns it, fits the text
+// and has one of Kind's kinds, so its token needs no test of either
+// (docs/performance.md).
 inline token::Token Lexer::NextToken() {
   const Lexeme lexeme = nextLexeme<false>();
   return tokenOf(lexeme, token::kTypes[static_cast<std::size_t>(lexeme.kind)]);
