@@ -223,8 +223,9 @@ class Lexer {
   [[nodiscard]] std::size_t cursor() const;
   void settle();
   void forgetBlock();
-  template <bool kEndBeforeCall>
+  template <bool kEndBeforeCall, bool kStartWithEnds>
   [[nodiscard]] Lexeme nextLexeme();
+  template <bool kStartWithEnds>
   [[nodiscard]] Lexeme nextOfBlock();
   [[nodiscard]] Lexeme nextOfNewBlock();
   [[nodiscard]] Lexeme endOfText();

@@ -690,9 +690,14 @@ inline void Lexer::forgetBlock() {
 
 // The next token that ends in the block, by its start and its end, the
 // lowest bits left: its kind is its first byte's, changed for a reserved
-// word as found with the block, with no branch on which it is.
+// word as found with the block, with no branch on which it is. A start
+// is left at or before the lowest end, so with kStartWithEnds the start
+// is the lowest bit of the starts and the ends together, a word that the
+// compiler knows is not 0 and scans with no test of 0.
+template <bool kStartWithEnds>
 inline Lexeme Lexer::nextOfBlock() {
-  const std::size_t startBit = detail::firstBit(block_.starts);
+  const std::size_t startBit = detail::firstBit(
+      kStartWithEnds ? block_.starts | block_.ends : block_.starts);
   const std::size_t endBit = detail::firstBit(block_.ends);
   block_.starts &= block_.starts - 1;
   block_.ends &= block_.ends - 1;
@@ -794,7 +799,7 @@ inline Lexeme Lexer::endOfText() {
               .size = size};
     }
     if (block_.ends != 0) {
-      return nextOfBlock();
+      return nextOfBlock<false>();
     }
   }
 }
@@ -804,9 +809,10 @@ inline Lexeme Lexer::endOfText() {
 // loop holds it as it holds one found from the bits, not in the memory
 // the call returns it in (docs/performance.md). With kEndBeforeCall, the
 // EOF of the end is told before the call, so that a text of one block,
-// such as a line, makes no call for its EOF alone; NextToken leaves it to
-// the call (docs/performance.md says why).
-template <bool kEndBeforeCall>
+// such as a line, makes no call for its EOF alone. NextToken leaves the
+// EOF to the call and finds each start from the starts alone
+// (docs/performance.md says why).
+template <bool kEndBeforeCall, bool kStartWithEnds>
 inline Lexeme Lexer::nextLexeme() {
   if (block_.ends == 0) [[unlikely]] {
     const Lexeme found = kEndBeforeCall && block_.scanned >= size_
@@ -817,10 +823,10 @@ inline Lexeme Lexer::nextLexeme() {
             .offset = found.offset,
             .size = found.size};
   }
-  return nextOfBlock();
+  return nextOfBlock<kStartWithEnds>();
 }
 
-inline Lexeme Lexer::NextLexeme() { return nextLexeme<true>(); }
+inline Lexeme Lexer::NextLexeme() { return nextLexeme<true, true>(); }
 
 // True when `lexeme` lies within the text, as every lexeme this lexer made
 // from it does.
@@ -882,7 +888,7 @@ inline token::Token Lexer::tokenOf(const Lexeme& lexeme,
 // and has one of Kind's kinds, so its token needs no test of either
 // (docs/performance.md).
 inline token::Token Lexer::NextToken() {
-  const Lexeme lexeme = nextLexeme<false>();
+  const Lexeme lexeme = nextLexeme<false, false>();
   return tokenOf(lexeme, token::kTypes[static_cast<std::size_t>(lexeme.kind)]);
 }
 
