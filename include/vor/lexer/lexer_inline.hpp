@@ -692,8 +692,8 @@ inline void Lexer::forgetBlock() {
 // lowest bits left: its kind is its first byte's, changed for a reserved
 // word as found with the block, with no branch on which it is. A start
 // is left at or before the lowest end, so with kStartWithEnds the start
-// is the lowest bit of the starts and the ends together, a word that the
-// compiler knows is not 0 and scans with no test of 0.
+// is found as the lowest bit of the starts and the ends together, a word
+// that is not 0 while an end is left (docs/performance.md says why).
 template <bool kStartWithEnds>
 inline Lexeme Lexer::nextOfBlock() {
   const std::size_t startBit = detail::firstBit(
