@@ -798,6 +798,8 @@ inline Lexeme Lexer::endOfText() {
               .offset = start,
               .size = size};
     }
+    // Both NextLexeme and NextToken come here, so this first token is
+    // found as NextToken finds its tokens (docs/performance.md).
     if (block_.ends != 0) {
       return nextOfBlock<false>();
     }
