@@ -25,8 +25,15 @@
 //                         once it reads blocks)
 //   CORPUS  program, operators, hostile, identifiers (bench/corpus.hpp),
 //           16 MiB each; the parse reads a program of 20 MiB
-//   MODE    whole      one lexer over the whole corpus
-//           per_line   a fresh lexer per line, as the vor program lexes
+//   MODE    whole        one lexer over the whole corpus
+//           per_line     a fresh lexer per line, as the vor program lexes
+//           lines_40_80  the same over the program corpus's lines of 40
+//                        to 80 bytes alone; its other lines are mostly
+//                        short ones, such as `  } else {` (they average
+//                        31 bytes, and two in five are shorter than 16).
+//                        The other corpora make lines of their own:
+//                        operators about 70 bytes long, hostile bytes
+//                        about 80 on average, long names at least 80.
 //
 // bench/alternate times two of them side by side.
 
@@ -78,19 +85,38 @@ std::vector<std::string_view> linesOf(std::string_view text) {
   return lines;
 }
 
+// The corpus's lines of 40 to 80 bytes, each with its LF, and nothing else.
+Corpus midLinesOf(const Corpus& corpus) {
+  Corpus mid;
+  for (const std::string_view line : corpus.lines) {
+    if (line.size() >= 40 && line.size() <= 80) {
+      mid.text.append(line);
+      mid.text += '\n';
+    }
+  }
+  mid.lines = linesOf(mid.text);
+  return mid;
+}
+
 using MakeText = std::string (*)(std::size_t);
 
 // Each corpus is made when a benchmark first asks for it, so that a run
 // filtered to a few benchmarks makes only the corpora they use.
 const Corpus& corpusNamed(const std::string& name, MakeText makeText,
-                          std::size_t bytes) {
+                          std::size_t bytes, bool midLines = false) {
   static std::map<std::string, Corpus> corpora;
-  const std::string key = name + "/" + std::to_string(bytes);
+  const std::string key =
+      name + "/" + std::to_string(bytes) + (midLines ? "/40-80" : "");
   if (const auto found = corpora.find(key); found != corpora.end()) {
     return found->second;
   }
-  Corpus corpus{.text = makeText(bytes), .lines = {}};
-  corpus.lines = linesOf(corpus.text);
+  Corpus corpus{.text = {}, .lines = {}};
+  if (midLines) {
+    corpus = midLinesOf(corpusNamed(name, makeText, bytes));
+  } else {
+    corpus.text = makeText(bytes);
+    corpus.lines = linesOf(corpus.text);
+  }
   return corpora.emplace(key, std::move(corpus)).first->second;
 }
 
@@ -335,6 +361,18 @@ struct Lexer {
   std::size_t bytes = kCorpusBytes;
 };
 
+// How a lexer is driven over a corpus: one lexer or one per line, and over
+// which lines.
+struct Mode {
+  const char* name;
+  bool byLine;
+  bool midLines;  // the program corpus's lines of 40 to 80 bytes alone
+};
+
+constexpr std::array<Mode, 3> kModes = {{{"whole", false, false},
+                                         {"per_line", true, false},
+                                         {"lines_40_80", true, true}}};
+
 int run(int argc, char** argv) {
   const std::array<std::pair<const char*, MakeText>, 4> texts = {
       {{"program", vor::bench::programCorpus},
@@ -367,18 +405,21 @@ int run(int argc, char** argv) {
       if (lexer.programsOnly && std::string_view(name) != "program") {
         continue;
       }
-      for (const bool byLine : {false, true}) {
-        if (byLine && !lexer.byLine) {
+      for (const Mode& mode : kModes) {
+        const bool program = std::string_view(name) == "program";
+        if ((mode.byLine && !lexer.byLine) || (mode.midLines && !program)) {
           continue;
         }
-        const std::string title = std::string(lexer.name) + "/" + name +
-                                  (byLine ? "/per_line" : "/whole");
+        const std::string title =
+            std::string(lexer.name) + "/" + name + "/" + mode.name;
         benchmark::RegisterBenchmark(
             title.c_str(),
             [lexer, name = std::string(name), makeText = makeText,
-             byLine](benchmark::State& state) {
-              lexer.measure(state, corpusNamed(name, makeText, lexer.bytes),
-                            byLine);
+             mode](benchmark::State& state) {
+              lexer.measure(
+                  state,
+                  corpusNamed(name, makeText, lexer.bytes, mode.midLines),
+                  mode.byLine);
             })
             ->Unit(benchmark::kMillisecond);
       }
