@@ -29,11 +29,9 @@
 //           per_line     a fresh lexer per line, as the vor program lexes
 //           lines_40_80  the same over the program corpus's lines of 40
 //                        to 80 bytes alone; its other lines are mostly
-//                        short ones, such as `  } else {` (they average
-//                        31 bytes, and two in five are shorter than 16).
-//                        The other corpora make lines of their own:
-//                        operators about 70 bytes long, hostile bytes
-//                        about 80 on average, long names at least 80.
+//                        short ones, such as `  } else {` (corpus_stats
+//                        counts them). The other corpora's lines are made
+//                        by rules of their own (bench/corpus.hpp).
 //
 // bench/alternate times two of them side by side.
 
