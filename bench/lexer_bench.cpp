@@ -400,11 +400,11 @@ int run(int argc, char** argv) {
   };
   for (const Lexer& lexer : lexers) {
     for (const auto& [name, makeText] : texts) {
-      if (lexer.programsOnly && std::string_view(name) != "program") {
+      const bool program = std::string_view(name) == "program";
+      if (lexer.programsOnly && !program) {
         continue;
       }
       for (const Mode& mode : kModes) {
-        const bool program = std::string_view(name) == "program";
         if ((mode.byLine && !lexer.byLine) || (mode.midLines && !program)) {
           continue;
         }
