@@ -27,11 +27,13 @@
 //           16 MiB each; the parse reads a program of 20 MiB
 //   MODE    whole        one lexer over the whole corpus
 //           per_line     a fresh lexer per line, as the vor program lexes
-//           lines_40_80  the same over the program corpus's lines of 40
-//                        to 80 bytes alone; its other lines are mostly
-//                        short ones, such as `  } else {` (corpus_stats
-//                        counts them). The other corpora's lines are made
-//                        by rules of their own (bench/corpus.hpp).
+//           lines_1_15, lines_16_31, lines_32_63, lines_64_up
+//                        the same over the program corpus's lines of that
+//                        many bytes alone: the shortest, such as `  }` and
+//                        `  } else {`, are the commonest lines of a
+//                        program and what a person types at the prompt.
+//                        The other corpora's lines are made by rules of
+//                        their own (bench/corpus.hpp).
 //
 // bench/alternate times two of them side by side.
 
@@ -48,12 +50,19 @@
 
 #include <vor/lexer/lexer.hpp>
 
+// The version of the lexer timed, as VOR_VERSION counts it: the release
+// that bench/build-version builds, or this tree's own headers' version.
+#if !defined(VOR_BENCH_VERSION)
+#include <vor/version.hpp>
+#define VOR_BENCH_VERSION VOR_VERSION
+#endif
+
 #include "corpus.hpp"
 #include "peers/one_table.hpp"
 #if defined(VOR_BENCH_RE2C)
 #include "re2c_lexer.hpp"
 #endif
-#if VOR_BENCH_API >= 21
+#if VOR_BENCH_VERSION >= 20100
 #include "parser.hpp"
 #endif
 
@@ -83,17 +92,27 @@ std::vector<std::string_view> linesOf(std::string_view text) {
   return lines;
 }
 
-// The corpus's lines of 40 to 80 bytes, each with its LF, and nothing else.
-Corpus midLinesOf(const Corpus& corpus) {
-  Corpus mid;
+// Lines of `shortest` to `longest` bytes.
+struct LineLengths {
+  std::size_t shortest = 0;
+  std::size_t longest = SIZE_MAX;
+
+  [[nodiscard]] bool all() const {
+    return shortest == 0 && longest == SIZE_MAX;
+  }
+};
+
+// The corpus's lines of those lengths, each with its LF, and nothing else.
+Corpus linesWithin(const Corpus& corpus, LineLengths lengths) {
+  Corpus some;
   for (const std::string_view line : corpus.lines) {
-    if (line.size() >= 40 && line.size() <= 80) {
-      mid.text.append(line);
-      mid.text += '\n';
+    if (line.size() >= lengths.shortest && line.size() <= lengths.longest) {
+      some.text.append(line);
+      some.text += '\n';
     }
   }
-  mid.lines = linesOf(mid.text);
-  return mid;
+  some.lines = linesOf(some.text);
+  return some;
 }
 
 using MakeText = std::string (*)(std::size_t);
@@ -101,16 +120,17 @@ using MakeText = std::string (*)(std::size_t);
 // Each corpus is made when a benchmark first asks for it, so that a run
 // filtered to a few benchmarks makes only the corpora they use.
 const Corpus& corpusNamed(const std::string& name, MakeText makeText,
-                          std::size_t bytes, bool midLines = false) {
+                          std::size_t bytes, LineLengths lengths = {}) {
   static std::map<std::string, Corpus> corpora;
-  const std::string key =
-      name + "/" + std::to_string(bytes) + (midLines ? "/40-80" : "");
+  const std::string key = name + "/" + std::to_string(bytes) + "/" +
+                          std::to_string(lengths.shortest) + "-" +
+                          std::to_string(lengths.longest);
   if (const auto found = corpora.find(key); found != corpora.end()) {
     return found->second;
   }
   Corpus corpus{.text = {}, .lines = {}};
-  if (midLines) {
-    corpus = midLinesOf(corpusNamed(name, makeText, bytes));
+  if (!lengths.all()) {
+    corpus = linesWithin(corpusNamed(name, makeText, bytes), lengths);
   } else {
     corpus.text = makeText(bytes);
     corpus.lines = linesOf(corpus.text);
@@ -132,7 +152,7 @@ template <typename Lexer>
   }
 }
 
-#if VOR_BENCH_API >= 30
+#if VOR_BENCH_VERSION >= 30000
 // The user's side of NextLexeme: the same sum from the lexeme's kind, size
 // and first byte.
 [[gnu::noinline]] std::uint64_t consumeLexemes(vor::lexer::Lexer& lexer) {
@@ -236,7 +256,7 @@ void perLine(benchmark::State& state, const Corpus& corpus, Consume consume) {
   report(state, corpus, sum);
 }
 
-#if defined(VOR_BENCH_BLOCK_FLOOR)
+#if VOR_BENCH_VERSION >= 30100
 // The block floor's sum: the bits of every block of the text, as the lexer
 // finds them, with the copy it reads a short text from.
 [[gnu::noinline]] std::uint64_t consumeBlocks(ByteClasses& text) {
@@ -288,7 +308,7 @@ struct VorLexer : vor::lexer::Lexer {
       : vor::lexer::Lexer(vor::lexer::New(std::move(text))) {}
 };
 
-#if VOR_BENCH_API >= 30
+#if VOR_BENCH_VERSION >= 30000
 void lexemes(benchmark::State& state, const Corpus& corpus, bool byLine) {
   const auto consume = [](vor::lexer::Lexer& lexer) {
     return consumeLexemes(lexer);
@@ -306,7 +326,7 @@ void range(benchmark::State& state, const Corpus& corpus, bool byLine) {
 }
 #endif
 
-#if VOR_BENCH_API >= 31
+#if VOR_BENCH_VERSION >= 30100
 // The place of every lexeme of the text through a LineIndex: the index
 // made, then each offset's line and column, used as a message would use
 // them. The lexemes are found before the timing starts, so this times the
@@ -330,7 +350,7 @@ void places(benchmark::State& state, const Corpus& corpus, bool /*byLine*/) {
 }
 #endif
 
-#if VOR_BENCH_API >= 21
+#if VOR_BENCH_VERSION >= 20100
 void parse(benchmark::State& state, const Corpus& corpus, bool /*byLine*/) {
   std::uint64_t sum = 0;
   std::string text;
@@ -360,16 +380,21 @@ struct Lexer {
 };
 
 // How a lexer is driven over a corpus: one lexer or one per line, and over
-// which lines.
+// which lines; a mode of some lines alone is the program corpus's.
 struct Mode {
   const char* name;
   bool byLine;
-  bool midLines;  // the program corpus's lines of 40 to 80 bytes alone
+  LineLengths lengths;
 };
 
-constexpr std::array<Mode, 3> kModes = {{{"whole", false, false},
-                                         {"per_line", true, false},
-                                         {"lines_40_80", true, true}}};
+constexpr std::array<Mode, 6> kModes = {{
+    {"whole", false, {}},
+    {"per_line", true, {}},
+    {"lines_1_15", true, {1, 15}},
+    {"lines_16_31", true, {16, 31}},
+    {"lines_32_63", true, {32, 63}},
+    {"lines_64_up", true, {64, SIZE_MAX}},
+}};
 
 int run(int argc, char** argv) {
   const std::array<std::pair<const char*, MakeText>, 4> texts = {
@@ -379,19 +404,19 @@ int run(int argc, char** argv) {
        {"identifiers", vor::bench::identifierCorpus}}};
   const std::vector<Lexer> lexers = {
     {"vor", tokens<VorLexer>},
-#if VOR_BENCH_API >= 30
+#if VOR_BENCH_VERSION >= 30000
     {"vor_lexemes", lexemes},
     {"vor_range", range},
 #endif
-#if VOR_BENCH_API >= 31
+#if VOR_BENCH_VERSION >= 30100
     {"vor_places", places, false, true},
 #endif
-#if VOR_BENCH_API >= 21
+#if VOR_BENCH_VERSION >= 20100
     {"vor_parse", parse, false, true, kParseBytes},
 #endif
     {"one_table", tokens<peer::one_table::Lexer>},
     {"floor", classesOnly},
-#if defined(VOR_BENCH_BLOCK_FLOOR)
+#if VOR_BENCH_VERSION >= 30100
     {"block_floor", blocksOnly},
 #endif
 #if defined(VOR_BENCH_RE2C)
@@ -405,7 +430,8 @@ int run(int argc, char** argv) {
         continue;
       }
       for (const Mode& mode : kModes) {
-        if ((mode.byLine && !lexer.byLine) || (mode.midLines && !program)) {
+        if ((mode.byLine && !lexer.byLine) ||
+            (!mode.lengths.all() && !program)) {
           continue;
         }
         const std::string title =
@@ -416,7 +442,7 @@ int run(int argc, char** argv) {
              mode](benchmark::State& state) {
               lexer.measure(
                   state,
-                  corpusNamed(name, makeText, lexer.bytes, mode.midLines),
+                  corpusNamed(name, makeText, lexer.bytes, mode.lengths),
                   mode.byLine);
             })
             ->Unit(benchmark::kMillisecond);

@@ -48,7 +48,7 @@ class Parser {
  private:
   [[nodiscard]] bool ok() const { return error_.empty(); }
 
-#if VOR_BENCH_API >= 30
+#if VOR_BENCH_VERSION >= 30000
   [[nodiscard]] bool isEnd(const Lexeme& lexeme) const { return lexeme.end; }
   [[nodiscard]] std::string_view textOf(const Lexeme& lexeme) const {
     return lexer_.TextOf(lexeme);
