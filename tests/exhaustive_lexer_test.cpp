@@ -98,16 +98,18 @@ TEST(ExhaustiveLexer,
 
 // A token must come out the same wherever it lies against the blocks that
 // a scanner may read a text in, and against the text's end. Each text is a
-// filler of one kind with one token placed just before or just after a
-// multiple of eight bytes (where every block of 8 to 64 bytes begins), at
-// every length up to four blocks of 64 bytes and one byte.
+// filler of one kind with one token placed just before, across or just
+// after a multiple of eight bytes (where every block of 8 to 64 bytes
+// begins), at every length up to four blocks of 64 bytes and one byte.
+// === and !== across a boundary pair their first two bytes, so the third
+// = stands alone even where the pair was found in the block before.
 TEST(ExhaustiveLexer, AgreesWithTheReferenceAcrossEveryBlockBoundary) {
   constexpr std::size_t kWord = 8;
   constexpr std::size_t kLongest = 4 * 64 + 1;
   const std::vector<std::string> fillers = {" ", "a", ";", "9"};
   const std::vector<std::string> placed = {
-      "abc",  "return", "123", "\t \n", "==", std::string(1, '\0'),
-      "\xC3", "!=",     "="};
+      "abc", "return", "123", "\t \n", "==", std::string(1, '\0'),
+      "\xC3", "!=", "=", "===", "!=="};
   std::size_t texts = 0;
   for (std::size_t length = 0; length <= kLongest; ++length) {
     for (const std::string& filler : fillers) {
@@ -117,10 +119,15 @@ TEST(ExhaustiveLexer, AgreesWithTheReferenceAcrossEveryBlockBoundary) {
       for (std::size_t boundary = kWord; boundary <= length;
            boundary += kWord) {
         for (const std::string& token : placed) {
-          // The token ending at the boundary, and starting there.
-          for (const std::size_t at :
-               {boundary >= token.size() ? boundary - token.size() : 0,
-                boundary}) {
+          // The token beginning on either of the two bytes before the
+          // boundary, at it, and (when longer than two bytes) ending just
+          // before it.
+          std::vector<std::size_t> places = {boundary - 2, boundary - 1,
+                                             boundary};
+          if (token.size() > 2) {
+            places.push_back(boundary - token.size());
+          }
+          for (const std::size_t at : places) {
             if (at + token.size() > length) {
               continue;
             }

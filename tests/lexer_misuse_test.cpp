@@ -92,13 +92,19 @@ TEST(Misuse, TokenOfALexemeNoLexerMakes) {
                  (Token{token::kIllegal, ""}));
 }
 
-// A Kind that is none of the enumerators indexes no table.
+// A Kind that is none of the enumerators indexes no table: the first value
+// past the last kind, one further on, and the largest.
 TEST(Misuse, AValueThatIsNoKind) {
+  for (const std::size_t value : {token::kKindCount, std::size_t{200},
+                                  std::size_t{255}}) {
+    SCOPED_TRACE(value);
+    const auto notAKind = static_cast<Kind>(value);
+    EXPECT_REFUSED("vor::token::TypeOf", token::TypeOf(notAKind),
+                   token::kIllegal);
+    EXPECT_REFUSED("vor::token::SpellingOf", token::SpellingOf(notAKind),
+                   std::string_view());
+  }
   const auto notAKind = static_cast<Kind>(200);
-  EXPECT_REFUSED("vor::token::TypeOf", token::TypeOf(notAKind),
-                 token::kIllegal);
-  EXPECT_REFUSED("vor::token::SpellingOf", token::SpellingOf(notAKind),
-                 std::string_view());
   const lexer::Lexer lexer(onTheHeap("abc"));
   const Lexeme strange{.kind = notAKind, .offset = 0, .size = 1};
   EXPECT_REFUSED("vor::token::TypeOf", lexer.TokenOf(strange),

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <ranges>
@@ -358,6 +359,103 @@ TEST(Lexer, HandsOnItsWholeStateAndIsLeftAsADefaultOneOrAsItWas) {
         for (std::size_t i = 0; i < 16; ++i) {
           EXPECT_EQ(to->NextLexeme(), twin.NextLexeme()) << "call " << i;
           EXPECT_EQ(recordOf(*to), recordOf(twin)) << "call " << i;
+        }
+      }
+    }
+  }
+}
+
+// Every lexeme and record of `lexer` to the end of its text, and one call
+// after, are those of a fresh lexer over `text`.
+void expectToLexAsNew(lexer::Lexer& lexer, const std::string& text) {
+  lexer::Lexer fresh(text);
+  EXPECT_EQ(recordOf(lexer), recordOf(fresh));
+  for (bool ended = false, after = false; !after;) {
+    after = ended;
+    const lexer::Lexeme lexeme = fresh.NextLexeme();
+    ASSERT_EQ(lexer.NextLexeme(), lexeme);
+    ASSERT_EQ(recordOf(lexer), recordOf(fresh));
+    ended = lexeme.end;
+  }
+}
+
+// A lexer assigned another lexer goes on as that one would, wherever it
+// stood itself: nothing of the blocks it read reaches the new text. Each
+// old text leaves what its last block says of the bytes after it (a word,
+// a number, or the first = of a == that goes on into the next block)
+// after its first lexeme, and each new text begins with a byte that would
+// go on from it.
+TEST(Lexer, AssignedAnotherLexerLexesItsTextAsAFreshLexerWould) {
+  const std::vector<std::string> olds = {
+      std::string(64, 'x') + " y", std::string(64, '7') + " 8",
+      "a" + std::string(62, ' ') + "== b", "a b",
+      "let " + std::string(150, 'w') + " = 1;"};
+  const std::vector<std::string> news = {
+      "abc", "123", "= x", "== y", std::string(70, 'z') + " q"};
+  for (const std::string& old : olds) {
+    for (std::size_t calls = 0; calls <= 3; ++calls) {
+      for (const std::string& text : news) {
+        for (const bool byCopy : {true, false}) {
+          SCOPED_TRACE(reference::Escaped(old.substr(0, 8)) + "... after " +
+                       std::to_string(calls) + " calls, then " +
+                       reference::Escaped(text) +
+                       (byCopy ? " by copy" : " by move"));
+          lexer::Lexer lexer(old);
+          for (std::size_t i = 0; i < calls; ++i) {
+            static_cast<void>(lexer.NextLexeme());
+          }
+          const lexer::Lexer other(text);
+          if (byCopy) {
+            lexer = other;
+          } else {
+            lexer = lexer::Lexer(other);
+          }
+          expectToLexAsNew(lexer, text);
+        }
+      }
+    }
+  }
+}
+
+// A copy of a lexer that owns its text reads a copy of its own, however
+// short the text: it outlives its original, and keeps reading its own
+// bytes through its own moves (the sanitizer build sees a read of the
+// original's freed text).
+TEST(Lexer, ACopyReadsATextOfItsOwnThatOutlivesTheOriginal) {
+  for (const std::string& text :
+       {std::string("ab c"), "let x = 5; " + std::string(100, 'y') + " z"}) {
+    for (std::size_t calls = 0; calls <= 2; ++calls) {
+      for (const bool byAssignment : {false, true}) {
+        SCOPED_TRACE(reference::Escaped(text.substr(0, 8)) + " after " +
+                     std::to_string(calls) + " calls, copied by " +
+                     (byAssignment ? "assignment" : "construction"));
+        auto original = std::make_unique<lexer::Lexer>(text);
+        lexer::Lexer twin(text);
+        for (std::size_t i = 0; i < calls; ++i) {
+          static_cast<void>(original->NextLexeme());
+          static_cast<void>(twin.NextLexeme());
+        }
+        std::optional<lexer::Lexer> copy;
+        if (byAssignment) {
+          copy.emplace("something else");
+          *copy = *original;
+        } else {
+          copy.emplace(*original);
+        }
+        original.reset();
+        lexer::Lexer moved(std::move(*copy));
+        lexer::Lexer movedAgain;
+        movedAgain = std::move(moved);
+        EXPECT_EQ(movedAgain.Text().data(), movedAgain.input().data());
+        EXPECT_EQ(movedAgain.input(), text);
+        for (lexer::Lexeme lexeme = twin.NextLexeme();;
+             lexeme = twin.NextLexeme()) {
+          ASSERT_EQ(movedAgain.NextLexeme(), lexeme);
+          EXPECT_EQ(movedAgain.TextOf(lexeme),
+                    std::string_view(text).substr(lexeme.offset, lexeme.size));
+          if (lexeme.end) {
+            break;
+          }
         }
       }
     }

@@ -14,19 +14,23 @@
 // place too, is read through NextToken, and a fifth, over its own copy,
 // through NextToken and NextLexeme in turn: each must give the reference's
 // tokens and records. A LineIndex made
-// once over the text must give each lexeme's offset the place that PlaceOf
-// finds by reading the text from its start.
+// once over the text must give each lexeme's offset its place, which the
+// comparison walks forward from the previous lexeme's place, one byte at a
+// time (so that a long text costs linear time); PlaceOf, which reads the
+// text from its start, must give it too at a few offsets of each text.
 //
 // Inline, so that the lexer is compiled into the caller: a fuzz target's
 // coverage instrumentation then sees it.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <vor/lexer/lexer.hpp>
 
@@ -44,6 +48,53 @@ inline std::string describeLexeme(const lexer::Lexeme& lexeme) {
   return "kind " + std::to_string(static_cast<int>(lexeme.kind)) + " end " +
          std::to_string(lexeme.end) + " at " + std::to_string(lexeme.offset) +
          " size " + std::to_string(lexeme.size);
+}
+
+// A place in a text, moved forward a byte at a time: the plain statement
+// of how lines and columns are counted.
+class PlaceWalk {
+ public:
+  explicit PlaceWalk(std::string_view text) : text_(text) {}
+
+  // The place of the byte at `offset`, which is not before the one asked
+  // for last; past the text's end, the place after its last byte.
+  lexer::Place To(std::size_t offset) {
+    for (; at_ < offset && at_ < text_.size(); ++at_) {
+      if (text_[at_] == '\n') {
+        place_ = {.line = place_.line + 1, .column = 1};
+      } else {
+        ++place_.column;
+      }
+    }
+    return place_;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t at_ = 0;
+  lexer::Place place_;
+};
+
+// True when PlaceOf gives the places that the walk finds at a few offsets
+// of `text`: its first and last bytes, its end, its middle, and a byte
+// after each of its first lines' ends.
+inline bool placesAgree(std::string_view text) {
+  std::vector<std::size_t> offsets = {0, text.size() / 2,
+                                      text.empty() ? 0 : text.size() - 1,
+                                      text.size()};
+  for (std::size_t lf = text.find('\n');
+       lf != std::string_view::npos && offsets.size() < 8;
+       lf = text.find('\n', lf + 1)) {
+    offsets.push_back(lf + 1);
+  }
+  std::sort(offsets.begin(), offsets.end());
+  PlaceWalk walk(text);
+  for (const std::size_t offset : offsets) {
+    if (lexer::PlaceOf(text, offset) != walk.To(offset)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 inline bool sameRecord(const lexer::Lexer& real,
@@ -64,6 +115,12 @@ inline std::optional<std::string> FirstLexerDifference(
   lexer::Lexer tokensInPlace(std::in_place, inPlace);
   lexer::Lexer mixed(text);
   const lexer::LineIndex lines(text);
+  PlaceWalk walk(text);
+  if (!placesAgree(text)) [[unlikely]] {
+    return "PlaceOf over " + std::to_string(text.size()) + " bytes \"" +
+           reference::Escaped(text.substr(0, 200)) +
+           "\" differs from the places walked to";
+  }
   reference::Lexer model = reference::New(text);
   const auto where = [&](std::size_t call) {
     return "call " + std::to_string(call) + " over " +
@@ -99,7 +156,7 @@ inline std::optional<std::string> FirstLexerDifference(
         lexeme.offset == offset && lexeme.size == size && lexeme.end == end &&
         byLexeme.TextOf(lexeme) == text.substr(offset, size) &&
         byLexeme.TokenOf(lexeme) == expected && sameRecord(byLexeme, model) &&
-        lines.PlaceOf(lexeme.offset) == lexer::PlaceOf(text, lexeme.offset);
+        lines.PlaceOf(lexeme.offset) == walk.To(lexeme.offset);
     if (!lexemeAgrees) [[unlikely]] {
       return where(call) + "\n  expected " + reference::Describe(expected) +
              " at " + std::to_string(offset) + " size " + std::to_string(size) +

@@ -1,0 +1,27 @@
+# Fails when a GoogleTest source in COMMANDS (a compile_commands.json) is
+# compiled with any of FLAGS (a list), each compared as a whole word of
+# its command line.
+# Usage: cmake -DFLAGS=... -DCOMMANDS=FILE -P flags_of_others.cmake
+cmake_minimum_required(VERSION 3.21)
+file(READ ${COMMANDS} commands)
+string(JSON count LENGTH "${commands}")
+math(EXPR last "${count} - 1")
+set(checked 0)
+foreach(i RANGE ${last})
+  string(JSON file GET "${commands}" ${i} file)
+  if(NOT file MATCHES "/googletest/src/|/googlemock/src/")
+    continue()
+  endif()
+  math(EXPR checked "${checked} + 1")
+  string(JSON command GET "${commands}" ${i} command)
+  separate_arguments(words UNIX_COMMAND "${command}")
+  foreach(flag IN LISTS FLAGS)
+    if(flag IN_LIST words)
+      message(FATAL_ERROR "${file} is compiled with vor's ${flag}")
+    endif()
+  endforeach()
+endforeach()
+if(checked EQUAL 0)
+  message(FATAL_ERROR "no GoogleTest source in ${COMMANDS}")
+endif()
+message(STATUS "${checked} GoogleTest sources, none with any of: ${FLAGS}")
