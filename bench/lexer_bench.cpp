@@ -441,8 +441,7 @@ int run(int argc, char** argv) {
             [lexer, name = std::string(name), makeText = makeText,
              mode](benchmark::State& state) {
               lexer.measure(
-                  state,
-                  corpusNamed(name, makeText, lexer.bytes, mode.lengths),
+                  state, corpusNamed(name, makeText, lexer.bytes, mode.lengths),
                   mode.byLine);
             })
             ->Unit(benchmark::kMillisecond);

@@ -108,8 +108,8 @@ TEST(ExhaustiveLexer, AgreesWithTheReferenceAcrossEveryBlockBoundary) {
   constexpr std::size_t kLongest = 4 * 64 + 1;
   const std::vector<std::string> fillers = {" ", "a", ";", "9"};
   const std::vector<std::string> placed = {
-      "abc", "return", "123", "\t \n", "==", std::string(1, '\0'),
-      "\xC3", "!=", "=", "===", "!=="};
+      "abc",  "return", "123", "\t \n", "==", std::string(1, '\0'),
+      "\xC3", "!=",     "=",   "===",   "!=="};
   std::size_t texts = 0;
   for (std::size_t length = 0; length <= kLongest; ++length) {
     for (const std::string& filler : fillers) {

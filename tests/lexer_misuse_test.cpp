@@ -95,8 +95,8 @@ TEST(Misuse, TokenOfALexemeNoLexerMakes) {
 // A Kind that is none of the enumerators indexes no table: the first value
 // past the last kind, one further on, and the largest.
 TEST(Misuse, AValueThatIsNoKind) {
-  for (const std::size_t value : {token::kKindCount, std::size_t{200},
-                                  std::size_t{255}}) {
+  for (const std::size_t value :
+       {token::kKindCount, std::size_t{200}, std::size_t{255}}) {
     SCOPED_TRACE(value);
     const auto notAKind = static_cast<Kind>(value);
     EXPECT_REFUSED("vor::token::TypeOf", token::TypeOf(notAKind),

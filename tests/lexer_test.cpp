@@ -390,8 +390,8 @@ TEST(Lexer, AssignedAnotherLexerLexesItsTextAsAFreshLexerWould) {
       std::string(64, 'x') + " y", std::string(64, '7') + " 8",
       "a" + std::string(62, ' ') + "== b", "a b",
       "let " + std::string(150, 'w') + " = 1;"};
-  const std::vector<std::string> news = {
-      "abc", "123", "= x", "== y", std::string(70, 'z') + " q"};
+  const std::vector<std::string> news = {"abc", "123", "= x", "== y",
+                                         std::string(70, 'z') + " q"};
   for (const std::string& old : olds) {
     for (std::size_t calls = 0; calls <= 3; ++calls) {
       for (const std::string& text : news) {

@@ -79,9 +79,8 @@ class PlaceWalk {
 // of `text`: its first and last bytes, its end, its middle, and a byte
 // after each of its first lines' ends.
 inline bool placesAgree(std::string_view text) {
-  std::vector<std::size_t> offsets = {0, text.size() / 2,
-                                      text.empty() ? 0 : text.size() - 1,
-                                      text.size()};
+  std::vector<std::size_t> offsets = {
+      0, text.size() / 2, text.empty() ? 0 : text.size() - 1, text.size()};
   for (std::size_t lf = text.find('\n');
        lf != std::string_view::npos && offsets.size() < 8;
        lf = text.find('\n', lf + 1)) {
