@@ -19,10 +19,6 @@
 //           floor         no lexer: each byte's class read from a table of
 //                         256 and added up, the least that a lexer which
 //                         reads every byte through a table does
-//           block_floor   no lexer: each block classified as the lexer
-//                         classifies it, into the bits of the bytes that
-//                         begin and end a token, and those added up (3.1,
-//                         once it reads blocks)
 //   CORPUS  program, operators, hostile, identifiers (bench/corpus.hpp),
 //           16 MiB each; the parse reads a program of 20 MiB
 //   MODE    whole        one lexer over the whole corpus
@@ -256,39 +252,6 @@ void perLine(benchmark::State& state, const Corpus& corpus, Consume consume) {
   report(state, corpus, sum);
 }
 
-#if VOR_BENCH_VERSION >= 30100
-// The block floor's sum: the bits of every block of the text, as the lexer
-// finds them, with the copy it reads a short text from.
-[[gnu::noinline]] std::uint64_t consumeBlocks(ByteClasses& text) {
-  namespace detail = vor::lexer::detail;
-  const std::string& bytes = text.input();
-  std::array<char, 2 * detail::kShortestRead> copy{};
-  detail::Readable readable{.base = bytes.data(), .limit = bytes.size()};
-  if (bytes.size() < detail::kShortestRead) {
-    bytes.copy(copy.data(), bytes.size());
-    readable = {.base = copy.data(), .limit = copy.size()};
-  }
-  std::uint64_t sum = 0;
-  std::uint8_t carry = 0;
-  for (std::size_t at = 0; at < bytes.size(); at += detail::kBlockBytes) {
-    const bool more = bytes.size() - at > detail::kBlockBytes;
-    const auto after =
-        static_cast<unsigned char>(more ? bytes[at + detail::kBlockBytes] : 0);
-    const detail::BlockBounds bounds =
-        detail::boundsOf(readable, at, after, carry);
-    carry = bounds.carry;
-    sum += bounds.starts ^ bounds.ends;
-  }
-  return sum;
-}
-
-void blocksOnly(benchmark::State& state, const Corpus& corpus, bool byLine) {
-  const auto consume = [](ByteClasses& text) { return consumeBlocks(text); };
-  byLine ? perLine<ByteClasses>(state, corpus, consume)
-         : whole<ByteClasses>(state, corpus, consume);
-}
-#endif
-
 void classesOnly(benchmark::State& state, const Corpus& corpus, bool byLine) {
   const auto consume = [](ByteClasses& text) { return consumeClasses(text); };
   byLine ? perLine<ByteClasses>(state, corpus, consume)
@@ -302,10 +265,10 @@ void tokens(benchmark::State& state, const Corpus& corpus, bool byLine) {
          : whole<Lexer>(state, corpus, consume);
 }
 
-// vor 2.0 and 2.1 take a std::string through New, as 3.0 does.
+// Made from a std::string, as every version since 2.0 is: the lexer made
+// in place, with no lexer moved (a base made from New's result would be).
 struct VorLexer : vor::lexer::Lexer {
-  explicit VorLexer(std::string text)
-      : vor::lexer::Lexer(vor::lexer::New(std::move(text))) {}
+  using vor::lexer::Lexer::Lexer;
 };
 
 #if VOR_BENCH_VERSION >= 30000
@@ -416,9 +379,6 @@ int run(int argc, char** argv) {
 #endif
     {"one_table", tokens<peer::one_table::Lexer>},
     {"floor", classesOnly},
-#if VOR_BENCH_VERSION >= 30100
-    {"block_floor", blocksOnly},
-#endif
 #if defined(VOR_BENCH_RE2C)
     {"re2c", tokens<peer::re2c::Lexer>},
 #endif
