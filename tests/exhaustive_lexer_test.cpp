@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -173,37 +174,64 @@ TEST(ExhaustiveLexer, TellsReservedWordsFromTheirPrefixesAndLongerWords) {
   }
 }
 
-// The scanner's tests of eight bytes at once, which aarch64 and s390x
-// classify every block by, mark each byte of a word by its class alone,
-// in every place of the word and among bytes of every class.
-TEST(ExhaustiveLexer, WordTestsMarkEveryByteByItsClassInEveryPlace) {
+// The lanes that classify a block, each of many bytes at once: 64-bit
+// words, which aarch64 and s390x read every block in, and SSE2 registers
+// where the compiler has them. Each must mark every byte by its class
+// alone, each of the 256 in every place of a block among bytes of every
+// class, and mark none past the text's end, where the last lane read is
+// the one that ends at the text's last byte.
+template <typename Lane>
+void expectLanesToMarkEveryByteByItsClass() {
   namespace detail = lexer::detail;
-  const auto letter = [](unsigned c) {
+  const auto letter = [](unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
   };
-  const auto digit = [](unsigned c) { return c >= '0' && c <= '9'; };
-  const auto blank = [](unsigned c) {
+  const auto digit = [](unsigned char c) { return c >= '0' && c <= '9'; };
+  const auto blank = [](unsigned char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
   };
-  // Bytes of every class around the one tested: a tab, a letter, 0xFF, a
-  // 0 byte, a blank, an underscore, a digit and another letter.
-  constexpr detail::Word kAround = 0x41305F2000FF7A09U;
+  // Bytes of every class and every edge of a range around the one tested.
+  const std::string around("\ta\xff\0 _7Z=!@[`{/:\x80\x0b\x7fz0A9", 24);
+  std::string block(detail::kBlockBytes, ' ');
+  for (std::size_t i = 0; i < block.size(); ++i) {
+    block[i] = around[i % around.size()];
+  }
   for (unsigned byte = 0; byte < 256; ++byte) {
-    for (std::size_t place = 0; place < detail::kWordBytes; ++place) {
-      const detail::Word word =
-          (kAround & ~(detail::Word{0xFF} << (8 * place))) | detail::Word{byte}
-                                                                 << (8 * place);
-      const detail::Word bit = detail::Word{0x80} << (8 * place);
-      EXPECT_EQ((detail::letterBytes(word) & bit) != 0, letter(byte))
-          << byte << " at " << place;
-      EXPECT_EQ((detail::digitBytes(word) & bit) != 0, digit(byte))
-          << byte << " at " << place;
-      EXPECT_EQ((detail::whitespaceBytes(word) & bit) != 0, blank(byte))
-          << byte << " at " << place;
-      EXPECT_EQ((detail::bytesEqual(word, '=') & bit) != 0, byte == '=')
-          << byte << " at " << place;
+    for (std::size_t place = 0; place < block.size(); ++place) {
+      std::string text = block;
+      text[place] = static_cast<char>(byte);
+      // The whole block, and the block cut just after the byte (but no
+      // shorter than one read).
+      for (const std::size_t length :
+           {block.size(), std::max(place + 1, detail::kShortestRead)}) {
+        const std::string_view view = std::string_view(text).substr(0, length);
+        const detail::BlockClasses classes = detail::classify<Lane>(view, 0);
+        for (std::size_t i = 0; i < block.size(); ++i) {
+          const auto c = static_cast<unsigned char>(text[i]);
+          const bool in = i < length;
+          const detail::Word bit = detail::Word{1} << i;
+          const auto where = [&] {
+            return "byte " + std::to_string(byte) + " at " +
+                   std::to_string(place) + ", bit " + std::to_string(i) +
+                   " of " + std::to_string(length) + " bytes";
+          };
+          ASSERT_EQ((classes.letters & bit) != 0, in && letter(c)) << where();
+          ASSERT_EQ((classes.digits & bit) != 0, in && digit(c)) << where();
+          ASSERT_EQ((classes.whitespace & bit) != 0, in && blank(c)) << where();
+          ASSERT_EQ((classes.equals & bit) != 0, in && c == '=') << where();
+          ASSERT_EQ((classes.bangs & bit) != 0, in && c == '!') << where();
+        }
+      }
     }
   }
+}
+
+TEST(ExhaustiveLexer, WordLanesMarkEveryByteByItsClassInEveryPlace) {
+  expectLanesToMarkEveryByteByItsClass<lexer::detail::WordLane>();
+}
+
+TEST(ExhaustiveLexer, TheWidestLanesMarkEveryByteByItsClassInEveryPlace) {
+  expectLanesToMarkEveryByteByItsClass<lexer::detail::Lane>();
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // Every REQUIRES of the library's headers that is checked, broken on
-// purpose. This file is built twice: with VOR_ASSERTIONS=1, where each
-// misuse must stop the process with a message that names the call, and
+// purpose. This file is built three times: with VOR_ASSERTIONS=1, where
+// each misuse must stop the process with a message that names the call;
 // with VOR_ASSERTIONS=0, where it must give the documented fallback and
 // read nothing outside the text (under AddressSanitizer in the sanitizer
-// build, which sees a read past a heap text). It links nothing of vor's
-// but the headers, so that each build sees one value of VOR_ASSERTIONS.
+// build, which sees a read past a heap text); and with asserts checked
+// (no NDEBUG) and VOR_ASSERTIONS left to the headers, which must check. It
+// links nothing of vor's but the headers, so that each build sees one
+// value of VOR_ASSERTIONS.
 
 #include <gtest/gtest.h>
 
@@ -104,11 +106,25 @@ TEST(Misuse, AValueThatIsNoKind) {
     EXPECT_REFUSED("vor::token::SpellingOf", token::SpellingOf(notAKind),
                    std::string_view());
   }
+  // The report names the call made, not the one it makes.
   const auto notAKind = static_cast<Kind>(200);
   const lexer::Lexer lexer(onTheHeap("abc"));
   const Lexeme strange{.kind = notAKind, .offset = 0, .size = 1};
-  EXPECT_REFUSED("vor::token::TypeOf", lexer.TokenOf(strange),
+  EXPECT_REFUSED("vor::lexer::Lexer::TokenOf", lexer.TokenOf(strange),
                  (Token{token::kIllegal, "a"}));
+  const lexer::Lexemes lexemes(onTheHeap("abc"));
+  EXPECT_REFUSED("vor::lexer::Lexemes::TokenOf", lexemes.TokenOf(strange),
+                 (Token{token::kIllegal, "a"}));
+}
+
+// A range's checks name the range's calls.
+TEST(Misuse, ALexemeBeyondARangesText) {
+  const lexer::Lexemes lexemes(onTheHeap("let x"));
+  const Lexeme straddling{.kind = Kind::kIdent, .offset = 4, .size = 20};
+  EXPECT_REFUSED("vor::lexer::Lexemes::TextOf", lexemes.TextOf(straddling),
+                 "x");
+  EXPECT_REFUSED("vor::lexer::Lexemes::TokenOf", lexemes.TokenOf(Lexeme{}),
+                 (Token{token::kIllegal, ""}));
 }
 
 TEST(Misuse, PlacesPastTheEnd) {
@@ -124,7 +140,19 @@ TEST(Misuse, PlacesPastTheEnd) {
                  text.size());
   EXPECT_REFUSED("vor::lexer::LineIndex::LineStart", lines.LineStart(3),
                  text.size());
+  EXPECT_REFUSED("vor::lexer::LineIndex::LineEnd", lines.LineEnd(0),
+                 text.size());
+  EXPECT_REFUSED("vor::lexer::LineIndex::LineEnd", lines.LineEnd(3),
+                 text.size());
 }
+
+#if defined(VOR_MISUSE_TESTS_CHECK_ASSERTS)
+// Built with asserts checked (no NDEBUG, as a Debug build is) and nothing
+// said of VOR_ASSERTIONS, the headers check their REQUIRES too.
+TEST(Misuse, ABuildThatChecksAssertsChecksEveryRequires) {
+  EXPECT_EQ(VOR_ASSERTIONS, 1);
+}
+#endif
 
 TEST(Misuse, ANullText) {
   const char* const none = nullptr;

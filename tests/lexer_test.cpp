@@ -366,9 +366,9 @@ TEST(Lexer, HandsOnItsWholeStateAndIsLeftAsADefaultOneOrAsItWas) {
 }
 
 // Every lexeme and record of `lexer` to the end of its text, and one call
-// after, are those of a fresh lexer over `text`.
-void expectToLexAsNew(lexer::Lexer& lexer, const std::string& text) {
-  lexer::Lexer fresh(text);
+// after, are those of `fresh`, a lexer just made over the same text.
+void expectToLexAs(lexer::Lexer& lexer, lexer::Lexer fresh) {
+  EXPECT_EQ(lexer.Text(), fresh.Text());
   EXPECT_EQ(recordOf(lexer), recordOf(fresh));
   for (bool ended = false, after = false; !after;) {
     after = ended;
@@ -410,7 +410,7 @@ TEST(Lexer, AssignedAnotherLexerLexesItsTextAsAFreshLexerWould) {
           } else {
             lexer = lexer::Lexer(other);
           }
-          expectToLexAsNew(lexer, text);
+          expectToLexAs(lexer, lexer::Lexer(text));
         }
       }
     }
@@ -1039,6 +1039,154 @@ TEST(LineIndex, CountsTheLinesAndWhereEachStarts) {
     kept = lexer::LineIndex(text);
   }
   EXPECT_EQ(kept.PlaceOf(3), (lexer::Place{2, 2}));
+}
+
+// The end of each line, the last one's at the text's end: a line's bytes
+// without its line feed lie from its start to its end.
+TEST(LineIndex, EndsEachLineAtItsLineFeedAndTheLastAtTheTextsEnd) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> lines;
+  };
+  for (const Case& c : std::vector<Case>{{"", {""}},
+                                         {"ab", {"ab"}},
+                                         {"ab\n", {"ab", ""}},
+                                         {"ab\n\ncd", {"ab", "", "cd"}},
+                                         {"\n\n", {"", "", ""}},
+                                         {"a\r\nb", {"a\r", "b"}}}) {
+    const lexer::LineIndex index(c.text);
+    std::vector<std::string> lines;
+    for (std::size_t line = 1; line <= index.LineCount(); ++line) {
+      lines.push_back(c.text.substr(
+          index.LineStart(line), index.LineEnd(line) - index.LineStart(line)));
+    }
+    EXPECT_EQ(lines, c.lines) << reference::Escaped(c.text);
+    EXPECT_EQ(index.LineEnd(index.LineCount()), c.text.size());
+  }
+}
+
+// Reset points one lexer at text after text: each lexed as a lexer made
+// from it lexes it, whatever the lexer stood on and whichever way it read
+// its text before, and with no allocation once its storage holds the
+// longest text copied.
+TEST(Lexer, ResetLexesEachTextAsANewLexerWould) {
+  const std::vector<std::string> texts = {
+      "let x = 5;",           "",    std::string(100, 'w') + " == 1",
+      std::string("a\0b", 3), "  }", "fn(a, b) { a + b; }"};
+  lexer::Lexer lexer;
+  for (std::size_t first = 0; first < texts.size(); ++first) {
+    for (const std::string& text : texts) {
+      for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(reference::Escaped(text.substr(0, 12)) +
+                     (inPlace ? " in place" : " copied"));
+        static_cast<void>(lexer.NextLexeme());  // somewhere in the last text
+        if (inPlace) {
+          lexer.Reset(std::in_place, text);
+          EXPECT_EQ(lexer.Text().data(), text.data());
+          EXPECT_EQ(lexer.input(), "");
+        } else {
+          lexer.Reset(text);
+          EXPECT_EQ(lexer.input(), text);
+          EXPECT_EQ(lexer.Text().data(), lexer.input().data());
+        }
+        expectToLexAs(lexer, inPlace ? lexer::Lexer(std::in_place, text)
+                                     : lexer::Lexer(text));
+      }
+    }
+    lexer.Reset(texts[first]);
+  }
+  lexer.Reset(std::string(200, 'x'));
+  const std::size_t before = testing_support::AllocationsMade();
+  for (const std::string& text : texts) {
+    lexer.Reset(text);
+    while (!lexer.NextLexeme().end) {
+    }
+  }
+  EXPECT_EQ(testing_support::AllocationsMade(), before);
+}
+
+// A lexer reset in place to a view of its own text, which clearing its
+// text would overwrite, reads a copy of it instead.
+TEST(Lexer, ResetInPlaceToAViewOfItsOwnTextCopiesIt) {
+  lexer::Lexer lexer("let x = 5; let y = 6;");
+  const std::string_view second = lexer.Text().substr(11);
+  lexer.Reset(std::in_place, second);
+  EXPECT_EQ(lexer.Text(), "let y = 6;");
+  expectToLexAs(lexer, lexer::Lexer("let y = 6;"));
+}
+
+// A lexer in place owns no text: TakeInput gives nothing back and leaves
+// it a default one, its caller's bytes untouched.
+TEST(Lexer, InPlaceHandsNoTextBack) {
+  const std::string text = "let x";
+  lexer::Lexer lexer(std::in_place, text);
+  static_cast<void>(lexer.NextLexeme());
+  EXPECT_EQ(lexer.TakeInput(), "");
+  EXPECT_EQ(recordOf(lexer), recordOf(lexer::Lexer()));
+  EXPECT_EQ(text, "let x");
+}
+
+// The places of a lexer in place come from Text(), its text; input() is
+// the text it owns, which it has none of.
+TEST(Lexer, InPlacePlacesComeFromItsText) {
+  const std::string text = "let x = 5;\n  y == 6";
+  lexer::Lexer lexer(std::in_place, text);
+  const lexer::LineIndex lines(lexer.Text());
+  std::vector<lexer::Place> places;
+  for (lexer::Lexeme l = lexer.NextLexeme(); !l.end; l = lexer.NextLexeme()) {
+    places.push_back(lines.PlaceOf(l.offset));
+  }
+  EXPECT_EQ(
+      places,
+      (std::vector<lexer::Place>{
+          {1, 1}, {1, 5}, {1, 7}, {1, 9}, {1, 10}, {2, 3}, {2, 5}, {2, 8}}));
+  EXPECT_TRUE(lexer.input().empty());
+}
+
+// A temporary string in place would be freed before the lexer reads it, so
+// no lexer or range is made of one; a string that lives on, a view and a
+// literal are read in place.
+static_assert(
+    !std::is_constructible_v<lexer::Lexer, std::in_place_t, std::string>);
+static_assert(
+    !std::is_constructible_v<lexer::Lexer, std::in_place_t, const std::string>);
+static_assert(
+    !std::is_constructible_v<lexer::Lexemes, std::in_place_t, std::string>);
+static_assert(
+    std::is_constructible_v<lexer::Lexer, std::in_place_t, std::string&>);
+static_assert(
+    std::is_constructible_v<lexer::Lexer, std::in_place_t, const std::string&>);
+static_assert(
+    std::is_constructible_v<lexer::Lexer, std::in_place_t, std::string_view>);
+static_assert(
+    std::is_constructible_v<lexer::Lexer, std::in_place_t, const char (&)[4]>);
+static_assert(
+    std::is_constructible_v<lexer::Lexemes, std::in_place_t, std::string&>);
+
+// A range is a handle: one pointer, however large its lexer.
+static_assert(sizeof(lexer::Lexemes) == sizeof(void*));
+
+// What making a range allocates, as its header says: its lexer, and
+// storage of its own for a text that it copies or takes over and that is
+// short enough to live inside a std::string object; nothing more for a
+// text in place.
+TEST(Lexemes, AllocatesItsLexerAndAShortTextsStorage) {
+  const auto allocations = [](const auto& make) {
+    const std::size_t before = testing_support::AllocationsMade();
+    make();
+    return testing_support::AllocationsMade() - before;
+  };
+  const std::string shortText = "let x";
+  const std::string longText(100, 'w');
+  const std::string_view shortView = shortText;
+  const std::string_view longView = longText;
+  EXPECT_EQ(allocations([&] { lexer::Lexemes range(shortText.c_str()); }), 2U);
+  EXPECT_EQ(allocations([&] { lexer::Lexemes range(shortView); }), 2U);
+  EXPECT_EQ(allocations([&] { lexer::Lexemes range(longView); }), 2U);
+  std::string taken = longText;
+  EXPECT_EQ(allocations([&] { lexer::Lexemes range(std::move(taken)); }), 1U);
+  EXPECT_EQ(
+      allocations([&] { lexer::Lexemes range(std::in_place, shortText); }), 1U);
 }
 
 }  // namespace

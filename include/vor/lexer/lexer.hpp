@@ -15,6 +15,7 @@
 #error "vor's headers need C++20 or later: compile with -std=c++20"
 #else
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -30,6 +31,13 @@
 namespace vor::lexer {
 namespace detail {
 struct Span;
+
+// A std::string that is no lvalue, so a temporary one: what a lexer in
+// place may not read, as it would be gone before the lexer reads it.
+template <typename String>
+concept StringRvalue =
+    std::is_same_v<std::remove_cvref_t<String>, std::string> &&
+    !std::is_lvalue_reference_v<String>;
 }  // namespace detail
 
 // One token as a parser holds it: its kind, where it is, how long it is,
@@ -75,38 +83,51 @@ using Word = std::uint64_t;
 // The scanner classifies the text a block of 64 bytes at a time.
 inline constexpr std::size_t kBlockBytes = 64;
 
+// What a block's last byte tells the next block's first: whether it is a
+// letter or a digit, whose run may go on, and whether it is the first byte
+// of a == or != whose = comes next.
+struct Carry {
+  bool letter = false;
+  bool digit = false;
+  bool pairFirst = false;
+};
+
 // The block the lexer reads from: the tokens that end in the block
 // classified last and have not been returned yet, and what the next block
 // needs to know of the bytes before it.
+//
+// Its invariant, which lexer_inline.hpp states as holds(): the tokens
+// returned from the block are those found in it and no longer left (a bit
+// of foundStarts or foundEnds that starts or ends has lost), and the
+// lowest start left lies at or before the lowest end left, so that the
+// n-th start left goes with the n-th end left. A start past the last end
+// begins a token that goes on into the next block.
 struct Block {
   // A bit for each byte of the block that begins, and for each that ends,
-  // a token not yet returned. The n-th start, counted from the lowest bit,
-  // goes with the n-th end, but for a token begun in an earlier block,
-  // whose end comes first; a start past the last end begins a token that
-  // goes on into the next block. The two lie apart (docs/performance.md
-  // says why).
+  // a token not yet returned. The two lie apart (docs/performance.md says
+  // why).
   Word starts = 0;
   // The offset of the block's first byte.
   std::size_t base = 0;
   Word ends = 0;
-  // Every start and every end of the block, returned or not: those
-  // returned are the ones that starts and ends no longer have, so where
-  // the lexer stands is found from them, not written on every call.
+  // Every start and every end found in the block, returned or not, so
+  // that where the lexer stands is found from them, not written on every
+  // call.
   Word foundStarts = 0;
   Word foundEnds = 0;
   // The offset of the next block's first byte.
   std::size_t scanned = 0;
-  // A token begun in a block classified but not ended there: its offset,
+  // A token begun in an earlier block and not ended there: its offset,
   // kept once it is returned.
   std::size_t openStart = 0;
   bool open = false;
-  // Whether the last byte classified is a letter, a digit, or the first
-  // byte of == or != (bits 0, 1 and 2).
-  std::uint8_t carry = 0;
+  Carry carry;
   // For each byte of the block that begins a reserved word, the bits that
   // tell its kind from IDENT (the two kinds' values XORed); 0 for every
   // other byte.
-  std::uint8_t kindChanges[kBlockBytes] = {};  // NOLINT: indexed by a bit
+  std::array<std::uint8_t, kBlockBytes> kindChanges{};
+
+  [[nodiscard]] bool holds() const;
 };
 
 }  // namespace detail
@@ -158,6 +179,11 @@ class Lexer {
   // Lexer(std::string_view) makes. input() is then empty; Text() views the
   // caller's bytes.
   Lexer(std::in_place_t in_place, std::string_view text);
+  // Refused at compile time: a temporary string would be freed before the
+  // lexer reads it. Make the lexer own it (Lexer(std::move(text))), or keep
+  // the string alive and read it in place.
+  template <detail::StringRvalue TemporaryString>
+  Lexer(std::in_place_t, TemporaryString&&) = delete;  // freed before read
 
   Lexer(const Lexer& other);
   Lexer& operator=(const Lexer& other);
@@ -179,10 +205,11 @@ class Lexer {
   // itself (over 15 bytes with libstdc++, 22 with libc++).
   token::Token NextToken();
 
-  // The bytes of the text that `lexeme` covers: input().substr(offset,
-  // size). The view lives as long as the text's storage: until the lexer
-  // that holds it (this one, or one it was moved to) is destroyed or
-  // assigned to, or hands it back with TakeInput.
+  // The bytes of the text that `lexeme` covers: Text().substr(offset,
+  // size). The view of an owned text lives as long as the text's storage:
+  // until the lexer that holds it (this one, or one it was moved to) is
+  // destroyed, assigned to or reset, or hands it back with TakeInput. The
+  // view of a lexer in place lives as long as the caller's buffer.
   // REQUIRES: `lexeme` lies within the text (offset + size <= the text's
   // length; checked), as every lexeme that this lexer made from its current
   // text does. It never reads outside the text: a lexeme that lies partly
@@ -203,16 +230,36 @@ class Lexer {
   // after the EOF of the end, 0 before the first call.
   [[nodiscard]] std::size_t TokenOffset() const;
 
-  // Hands the text back, its storage included, so that it can be used
-  // again, and leaves the lexer as a moved-from one.
+  // Points the lexer at the first byte of `text`, in every way a lexer
+  // made from it (Lexer(std::string_view)): a copy of exactly its bytes,
+  // kept in the storage of the text the lexer owned, which allocates only
+  // when that storage is too small. So one lexer can lex line after line
+  // with no allocation once its storage holds the longest. The lexemes and
+  // views of the text before are stale.
+  void Reset(std::string_view text);
+  // Points the lexer at the first byte of `text`, read where it lies, in
+  // every way a lexer made by Lexer(std::in_place, text). The lexemes and
+  // views of the text before are stale. A view of the lexer's own text,
+  // which the reset would overwrite, is copied as Reset(text) copies it.
+  void Reset(std::in_place_t in_place, std::string_view text);
+  template <detail::StringRvalue TemporaryString>
+  void Reset(std::in_place_t, TemporaryString&&) = delete;  // freed before read
+
+  // Hands the text the lexer owns back, its storage included, so that it
+  // can be used again, and leaves the lexer as a moved-from one. A lexer in
+  // place owns no text: it gives back an empty string, and is left as a
+  // moved-from one all the same.
   [[nodiscard]] std::string TakeInput();
 
   // The bytes it reads: input()'s for a lexer that owns its text, the
-  // caller's for one in place.
+  // caller's for one in place. This, not input(), is the text that
+  // lexemes are places in: for a LineIndex, or for the bytes around a
+  // lexeme.
   [[nodiscard]] std::string_view Text() const { return {bytes_, size_}; }
 
   // The scanning state, for inspection; none of it can be written. input()
-  // is the text the lexer owns: empty for a lexer in place.
+  // is the text the lexer owns, and only that: empty for a lexer in place,
+  // whose text is Text().
   [[nodiscard]] const std::string& input() const { return input_; }
   [[nodiscard]] std::int64_t pos() const;
   [[nodiscard]] std::int64_t nextPos() const { return pos() + 1; }
@@ -223,15 +270,21 @@ class Lexer {
   [[nodiscard]] std::size_t cursor() const;
   void settle();
   void forgetBlock();
-  template <bool kEndBeforeCall, bool kStartWithEnds>
-  [[nodiscard]] Lexeme nextLexeme();
-  template <bool kStartWithEnds>
+  [[nodiscard]] Lexeme nextOfShortText();
   [[nodiscard]] Lexeme nextOfBlock();
   [[nodiscard]] Lexeme nextOfNewBlock();
+  void classifyBlock();
+  [[nodiscard]] Lexeme finishOpenToken();
   [[nodiscard]] Lexeme endOfText();
   void becomeEmpty();
   [[nodiscard]] bool fits(const Lexeme& lexeme) const;
   [[nodiscard]] detail::Span spanWithin(const Lexeme& lexeme,
+                                        const char* call) const;
+  [[nodiscard]] detail::Span spanOf(const Lexeme& lexeme,
+                                    const char* call) const;
+  [[nodiscard]] std::string_view textOf(const Lexeme& lexeme,
+                                        const char* call) const;
+  [[nodiscard]] token::Token tokenOfAny(const Lexeme& lexeme,
                                         const char* call) const;
   [[nodiscard]] token::Token tokenOf(const Lexeme& lexeme,
                                      token::TokenType type) const;
@@ -245,10 +298,11 @@ class Lexer {
   // The bytes it reads: input_'s, or the caller's for a lexer in place.
   const char* bytes_ = "";
   std::size_t size_ = 0;
-  // Before the block's first lexeme is returned: the offset of the lexeme
-  // returned last, and the index of the byte after it (the text's length
-  // once every byte has been consumed). TokenOffset() and cursor() are
-  // these, or found from the block's bits, so a call writes neither.
+  // For a short text, and before a block's first lexeme is returned: the
+  // offset of the lexeme returned last, and the index of the byte after it
+  // (the text's length once every byte has been consumed). Over a block,
+  // TokenOffset() and cursor() are found from its bits, so a call writes
+  // neither.
   // pos(), nextPos() and ch() are made from cursor(), so a 0 that is the
   // text's last byte, with the lexer still on it, is told from the end by
   // this index alone. The two lie apart, with the block between them
@@ -264,21 +318,24 @@ Lexer New(std::string text);
 // The lexemes of one text as an input range: every lexeme up to the end of
 // the text, the EOF of a 0 byte inside it included, the EOF of the end
 // not. Each is yielded by value (the iterator's reference type is Lexeme).
-// It owns its lexer, and so its text, so
+// It holds its lexer, and so its text, so
 //
 //   for (const Lexeme lexeme : Lexemes(ReadText())) { ... }
 //
-// is safe over a temporary; input(), TextOf, TokenOf and TakeInput are its
-// lexer's. Like any input range it is walked once: begin() reads the first
-// lexeme, and a second begin() goes on where the first iterator stands.
+// is safe over a temporary; Text(), input(), TextOf, TokenOf and TakeInput
+// are its lexer's. Like any input range it is walked once: begin() reads
+// the first lexeme, and a second begin() goes on where the first iterator
+// stands.
 //
-// Its lexer lives on the heap (making a range allocates once), so its
-// iterators, and the views TextOf gives, survive moving the range, in a
-// growing std::vector of ranges too: they go on with the range moved to.
-// An iterator may be used as long as that range is neither destroyed nor
-// assigned to. A copy of a range has a lexer of its own, where the
-// original's stands, and walks on by itself. A range moved from, or
-// emptied by TakeInput, is one over the empty text.
+// A range is a handle of one pointer to its lexer, which it makes on the
+// heap: one allocation, and one more for a text it copies or takes over
+// that is short enough to live inside a std::string object (as a Lexer
+// gives it storage of its own). So its iterators, and the views TextOf
+// gives, survive moving the range, in a growing std::vector of ranges too:
+// they go on with the range moved to. An iterator may be used as long as
+// that range is neither destroyed nor assigned to. A copy of a range has a
+// lexer of its own, where the original's stands, and walks on by itself. A
+// range moved from, or emptied by TakeInput, is one over the empty text.
 class Lexemes {
   struct State;
 
@@ -308,9 +365,15 @@ class Lexemes {
     Lexeme current_{.kind = token::Kind::kEndOfFile, .end = true};
   };
 
+  // The range of the lexer that the same arguments make.
   explicit Lexemes(std::string text);
   explicit Lexemes(std::string_view text);
   explicit Lexemes(const char* text);
+  // Over `text`, read where it lies, as Lexer(std::in_place, text) reads
+  // it: the caller's buffer must outlive the range and its copies.
+  Lexemes(std::in_place_t in_place, std::string_view text);
+  template <detail::StringRvalue TemporaryString>
+  Lexemes(std::in_place_t, TemporaryString&&) = delete;  // freed before read
 
   Lexemes(const Lexemes& other);
   Lexemes& operator=(const Lexemes& other);
@@ -321,6 +384,7 @@ class Lexemes {
   iterator begin();
   [[nodiscard]] static std::default_sentinel_t end() { return {}; }
 
+  [[nodiscard]] std::string_view Text() const;
   [[nodiscard]] const std::string& input() const;
   [[nodiscard]] std::string_view TextOf(const Lexeme& lexeme) const;
   [[nodiscard]] token::Token TokenOf(const Lexeme& lexeme) const;
@@ -334,8 +398,6 @@ class Lexemes {
   [[nodiscard]] const Lexer& lexer() const;
 
   std::unique_ptr<State> state_;
-  // What a range moved from answers with: a lexer over the empty text.
-  Lexer empty_;
 };
 
 // A place in a text, as an error message gives it: both counted from 1.
@@ -395,6 +457,15 @@ class LineIndex {
   // REQUIRES: 1 <= line <= LineCount() (checked); another gives the text's
   // length.
   [[nodiscard]] std::size_t LineStart(std::size_t line) const;
+
+  // The offset just past the last byte of line `line` (counted from 1)
+  // but for the line feed that ends it: that line feed's offset, or the
+  // text's length for the last line, which none ends. So the bytes of a
+  // line without its line feed are those from LineStart(line) to
+  // LineEnd(line).
+  // REQUIRES: 1 <= line <= LineCount() (checked); another gives the text's
+  // length.
+  [[nodiscard]] std::size_t LineEnd(std::size_t line) const;
 
   // The length of the text the index was made from.
   [[nodiscard]] std::size_t size() const { return size_; }

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(VOR_LEXER_WORD_LANES)
 #include <emmintrin.h>
 #endif
 
@@ -28,35 +28,79 @@
 namespace vor::lexer {
 namespace detail {
 
-// What a byte can be, for the runs the scans read: white space, words and
-// numbers.
-enum class ByteClass : std::uint8_t {
-  kOther,
-  kWhitespace,  // blank, tab, LF and CR only (not VT or FF)
-  kLetter,      // A-Z, a-z and the underscore
-  kDigit,       // 0-9
+// The byte rules, each written once for any number of bytes at a time:
+// `Bytes` is a lane, one byte (ByteLane) or many (below), with == against a
+// byte and a test of a range of bytes, each of which marks the bytes that
+// pass it, and caseFolded(), which sets each byte's bit 5: that makes A-Z
+// a-z, and takes no byte but a letter into a-z. | joins two tests' marks.
+
+// Blank, tab, LF and CR, and no other byte (not VT or FF).
+template <typename Bytes>
+constexpr Bytes whitespaceIn(Bytes bytes) {
+  return (bytes == ' ') | (bytes == '\t') | (bytes == '\n') | (bytes == '\r');
+}
+
+// A-Z, a-z and the underscore.
+template <typename Bytes>
+constexpr Bytes lettersIn(Bytes bytes) {
+  return bytes.caseFolded().within('a', 'z') | (bytes == '_');
+}
+
+// 0-9.
+template <typename Bytes>
+constexpr Bytes digitsIn(Bytes bytes) {
+  return bytes.within('0', '9');
+}
+
+// One byte as a lane, for the tables that the scans read a byte at a time.
+// A test marks a byte with all its bits.
+class ByteLane {
+ public:
+  explicit constexpr ByteLane(unsigned char byte) : byte_(byte) {}
+
+  constexpr ByteLane operator==(unsigned char other) const {
+    return marked(byte_ == other);
+  }
+  [[nodiscard]] constexpr ByteLane within(unsigned char low,
+                                          unsigned char high) const {
+    return marked(byte_ >= low && byte_ <= high);
+  }
+  [[nodiscard]] constexpr ByteLane caseFolded() const {
+    return ByteLane(static_cast<unsigned char>(byte_ | 0x20U));
+  }
+  constexpr ByteLane operator|(ByteLane other) const {
+    return ByteLane(static_cast<unsigned char>(byte_ | other.byte_));
+  }
+  [[nodiscard]] constexpr bool bits() const { return byte_ != 0; }
+
+ private:
+  static constexpr ByteLane marked(bool passes) {
+    return ByteLane(passes ? 0xFF : 0);
+  }
+  unsigned char byte_;
 };
+
+// What a byte can be, for the scans that read one byte at a time.
+enum class ByteClass : std::uint8_t { kOther, kWhitespace, kLetter, kDigit };
 
 constexpr std::array<ByteClass, 256> makeByteClasses() {
   std::array<ByteClass, 256> classes{};
-  for (const char c : {' ', '\t', '\n', '\r'}) {
-    classes[static_cast<unsigned char>(c)] = ByteClass::kWhitespace;
-  }
-  for (unsigned char c = 'a'; c <= 'z'; ++c) {
-    classes[c] = ByteClass::kLetter;
-  }
-  for (unsigned char c = 'A'; c <= 'Z'; ++c) {
-    classes[c] = ByteClass::kLetter;
-  }
-  classes['_'] = ByteClass::kLetter;
-  for (unsigned char c = '0'; c <= '9'; ++c) {
-    classes[c] = ByteClass::kDigit;
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    const ByteLane c(static_cast<unsigned char>(byte));
+    classes[byte] = whitespaceIn(c).bits() ? ByteClass::kWhitespace
+                    : lettersIn(c).bits()  ? ByteClass::kLetter
+                    : digitsIn(c).bits()   ? ByteClass::kDigit
+                                           : ByteClass::kOther;
   }
   return classes;
 }
 
 // The class of every byte, the 0 byte's kOther.
 inline constexpr std::array<ByteClass, 256> kByteClasses = makeByteClasses();
+
+constexpr bool isWhitespace(unsigned char c) {
+  return kByteClasses[c] == ByteClass::kWhitespace;
+}
 
 constexpr bool isLetter(unsigned char c) {
   return kByteClasses[c] == ByteClass::kLetter;
@@ -66,9 +110,7 @@ constexpr bool isDigit(unsigned char c) {
   return kByteClasses[c] == ByteClass::kDigit;
 }
 
-constexpr bool isWhitespace(unsigned char c) {
-  return kByteClasses[c] == ByteClass::kWhitespace;
-}
+constexpr unsigned char byteOf(char c) { return static_cast<unsigned char>(c); }
 
 // The kind of the token that each byte makes on its own: the operator or
 // delimiter spelled by that byte (= and ! included, which are that when no
@@ -80,7 +122,7 @@ constexpr std::array<token::Kind, 256> makeOneByteKinds() {
     const auto kind = static_cast<token::Kind>(i);
     const std::string_view spelling = token::SpellingOf(kind);
     if (spelling.size() == 1) {
-      kinds[static_cast<unsigned char>(spelling[0])] = kind;
+      kinds[byteOf(spelling[0])] = kind;
     }
   }
   return kinds;
@@ -95,223 +137,23 @@ static_assert(kOneByteKinds['('] == token::Kind::kLeftParen &&
                   kOneByteKinds['a'] == token::Kind::kIllegal,
               "a byte's kind is the kind its one-byte spelling names");
 
-// Words and blocks, from lexer.hpp, let the scanner test many bytes at
-// once (docs/performance.md).
-inline constexpr Word kEveryByte = 0x0101010101010101U;
-inline constexpr Word kHighBits = 0x8080808080808080U;
-inline constexpr std::size_t kWordBytes = sizeof(Word);
-
-// Bytes the scanner may read: `limit` of them from `base`, at least 16,
-// the text's first and then, for a short text read from a copy, 0 bytes.
-// Every read of several bytes that would pass the limit reads the ones
-// that end at it instead, and shifts them into place, so no read passes
-// the text's last byte.
-struct Readable {
-  const char* base;
-  std::size_t limit;
-};
-
-// The most bytes one read takes: a text shorter than this is read from a
-// copy.
-inline constexpr std::size_t kShortestRead = 16;
-
-inline Word loadWord(const char* at) {
-  Word word = 0;
-  std::memcpy(&word, at, sizeof word);
-  if constexpr (std::endian::native == std::endian::big) {
-    Word swapped = 0;
-    for (std::size_t i = 0; i < kWordBytes; ++i) {
-      swapped = swapped << 8 | (word >> (8 * i) & 0xFF);
+// True when every spelling of two bytes but a reserved word's is = or !
+// followed by =: the only tokens of two bytes that the scanners pair are
+// == and !=.
+constexpr bool everyPairIsAnEqualsAfterEqualsOrBang() {
+  for (std::size_t i = 0; i < token::kKindCount; ++i) {
+    const std::string_view spelling =
+        token::SpellingOf(static_cast<token::Kind>(i));
+    if (spelling.size() == 2 && !isLetter(byteOf(spelling[0])) &&
+        ((spelling[0] != '=' && spelling[0] != '!') || spelling[1] != '=')) {
+      return false;
     }
-    word = swapped;
   }
-  return word;
+  return true;
 }
 
-// The index of the lowest bit set. REQUIRES: one is.
-constexpr std::size_t firstBit(Word bits) {
-  return static_cast<std::size_t>(std::countr_zero(bits));
-}
-
-// The index of the highest bit set. REQUIRES: one is.
-constexpr std::size_t lastBit(Word bits) {
-  return static_cast<std::size_t>(std::bit_width(bits)) - 1;
-}
-
-// The eight bytes from `offset`, those past the limit read as 0.
-// REQUIRES: offset < text.limit.
-inline Word wordAt(Readable text, std::size_t offset) {
-  if (offset + kWordBytes <= text.limit) [[likely]] {
-    return loadWord(text.base + offset);
-  }
-  const std::size_t from = text.limit - kWordBytes;
-  return loadWord(text.base + from) >> (8 * (offset - from));
-}
-
-// The high bit of each byte of `word` that is `byte`, and no other bit.
-constexpr Word bytesEqual(Word word, unsigned char byte) {
-  const Word differences = word ^ (kEveryByte * byte);
-  return ~(((differences & ~kHighBits) + ~kHighBits) | differences) & kHighBits;
-}
-
-// The high bit of each byte of `word` from `low` to `high`, both below
-// 128, and no other bit. No sum carries into the next byte.
-constexpr Word bytesWithin(Word word, unsigned char low, unsigned char high) {
-  const Word low7 = word & ~kHighBits;
-  const Word atLeastLow = low7 + kEveryByte * (0x80U - low);
-  const Word aboveHigh = low7 + kEveryByte * (0x7FU - high);
-  return atLeastLow & ~aboveHigh & ~word & kHighBits;
-}
-
-// The bytes of each class, eight at a time.
-constexpr Word letterBytes(Word word) {
-  return bytesWithin(word | kEveryByte * 0x20U, 'a', 'z') |
-         bytesEqual(word, '_');
-}
-
-constexpr Word digitBytes(Word word) { return bytesWithin(word, '0', '9'); }
-
-constexpr Word whitespaceBytes(Word word) {
-  return bytesEqual(word, ' ') | bytesWithin(word, '\t', '\n') |
-         bytesEqual(word, '\r');
-}
-
-// The high bit of each byte of `marked`, gathered into its low byte: bit i
-// for byte i.
-constexpr Word gatherHighBits(Word marked) {
-  return ((marked >> 7) * 0x0102040810204080U) >> 56;
-}
-
-static_assert(gatherHighBits(0x8000000000000080U) == 0x81 &&
-                  gatherHighBits(kHighBits) == 0xFF &&
-                  gatherHighBits(0x0080008000800080U) == 0x55,
-              "byte i's high bit becomes bit i");
-
-// The bytes of a block that the scanner tells apart, a bit for each.
-struct BlockMarks {
-  Word whitespace = 0;
-  Word letters = 0;
-  Word digits = 0;
-  Word equals = 0;
-  Word bangs = 0;
-};
-
-#if defined(__SSE2__)
-// The marks of the block from `at`, sixteen bytes at a time: the same
-// tests as the word tests below, which the block-boundary tests hold to
-// the plain rules. Bytes past the limit are marked as nothing.
-inline BlockMarks marksOf(Readable text, std::size_t at) {
-  BlockMarks marks;
-  for (std::size_t i = 0; i < kBlockBytes / 16; ++i) {
-    const std::size_t offset = at + i * 16;
-    const std::size_t from = std::min(offset, text.limit - 16);
-    const std::size_t shift = std::min<std::size_t>(offset - from, 16);
-    const __m128i bytes =
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.base + from));
-    const auto is = [&bytes](char c) {
-      return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c));
-    };
-    // x - low, unsigned, is at most high - low just for x from low to high.
-    const auto within = [](__m128i x, char low, char high) {
-      const __m128i fromLow = _mm_sub_epi8(x, _mm_set1_epi8(low));
-      return _mm_cmpeq_epi8(
-          _mm_min_epu8(fromLow, _mm_set1_epi8(static_cast<char>(high - low))),
-          fromLow);
-    };
-    const __m128i whitespace = _mm_or_si128(_mm_or_si128(is(' '), is('\t')),
-                                            _mm_or_si128(is('\n'), is('\r')));
-    const __m128i letters = _mm_or_si128(
-        within(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), 'a', 'z'), is('_'));
-    const auto bits = [i, shift](__m128i marked) {
-      const auto mask = static_cast<std::uint32_t>(_mm_movemask_epi8(marked));
-      return Word{mask >> shift} << (i * 16);
-    };
-    marks.whitespace |= bits(whitespace);
-    marks.letters |= bits(letters);
-    marks.digits |= bits(within(bytes, '0', '9'));
-    marks.equals |= bits(is('='));
-    marks.bangs |= bits(is('!'));
-  }
-  return marks;
-}
-#else
-// The marks of the block from `at`, eight bytes at a time.
-inline BlockMarks marksOf(Readable text, std::size_t at) {
-  BlockMarks marks;
-  for (std::size_t i = 0; i < kBlockBytes / kWordBytes; ++i) {
-    const std::size_t offset = at + i * kWordBytes;
-    const Word word = offset < text.limit ? wordAt(text, offset) : 0;
-    const std::size_t shift = i * kWordBytes;
-    marks.whitespace |= gatherHighBits(whitespaceBytes(word)) << shift;
-    marks.letters |= gatherHighBits(letterBytes(word)) << shift;
-    marks.digits |= gatherHighBits(digitBytes(word)) << shift;
-    marks.equals |= gatherHighBits(bytesEqual(word, '=')) << shift;
-    marks.bangs |= gatherHighBits(bytesEqual(word, '!')) << shift;
-  }
-  return marks;
-}
-#endif
-
-// Which bytes of a block begin a token and which end one, and what the
-// next block needs to know of its last byte.
-struct BlockBounds {
-  Word starts = 0;
-  Word ends = 0;
-  Word letters = 0;
-  std::uint8_t carry = 0;
-};
-
-inline constexpr std::uint8_t kCarryLetter = 1;
-inline constexpr std::uint8_t kCarryDigit = 2;
-inline constexpr std::uint8_t kCarryPair = 4;
-
-// The first bytes of == and !=: of the bytes marked `candidates` (an = or
-// a ! with an = after it), taken from the left, so that in === the first
-// two pair and the third stands alone.
-constexpr Word pairFirsts(Word candidates) {
-  if ((candidates & candidates << 1) == 0) [[likely]] {
-    return candidates;
-  }
-  Word pairs = 0;
-  for (Word left = candidates; left != 0;) {
-    const Word first = left & (~left + 1);
-    pairs |= first;
-    left &= ~(first | first << 1);
-  }
-  return pairs;
-}
-
-// The bounds of the tokens of the block from `at`, whose byte after it is
-// `after`, given what `carry` says of the byte before it. A byte that is not
-// white space begins a token unless it goes on a run of letters or of digits or
-// is the = of == or !=, and ends one unless the next byte goes on its run or it
-// is the first byte of == or !=.
-inline BlockBounds boundsOf(Readable text, std::size_t at, unsigned char after,
-                            std::uint8_t carry) {
-  const BlockMarks marks = marksOf(text, at);
-  const auto last = [](bool set) {
-    return Word{set ? 1U : 0U} << (kBlockBytes - 1);
-  };
-  const Word letters = marks.letters;
-  const Word digits = marks.digits;
-  const Word nextLetters = letters >> 1 | last(isLetter(after));
-  const Word nextDigits = digits >> 1 | last(isDigit(after));
-  const Word nextEquals = marks.equals >> 1 | last(after == '=');
-  const Word pairedBefore = (carry & kCarryPair) != 0 ? 1 : 0;
-  const Word pairs =
-      pairFirsts((marks.equals | marks.bangs) & nextEquals & ~pairedBefore);
-  const Word goesOn = (letters & nextLetters) | (digits & nextDigits) | pairs;
-  const Word carriedOn = (letters & (letters << 1 | (carry & kCarryLetter))) |
-                         (digits & (digits << 1 | (carry >> 1 & 1))) |
-                         pairs << 1 | pairedBefore;
-  const auto lastOf = [](Word bits) { return (bits >> (kBlockBytes - 1)) & 1; };
-  return {.starts = ~marks.whitespace & ~carriedOn,
-          .ends = ~marks.whitespace & ~goesOn,
-          .letters = letters,
-          .carry = static_cast<std::uint8_t>(lastOf(letters) * kCarryLetter |
-                                             lastOf(digits) * kCarryDigit |
-                                             lastOf(pairs) * kCarryPair)};
-}
+static_assert(everyPairIsAnEqualsAfterEqualsOrBang(),
+              "the scanners pair = or ! with the = after it, and nothing else");
 
 // What a token is by its first byte and whether it is longer than one
 // byte, before a word is told from a reserved word: of one byte, the
@@ -326,7 +168,7 @@ constexpr std::array<std::array<token::Kind, 256>, 2> makeFirstKinds() {
     const auto kind = static_cast<token::Kind>(i);
     const std::string_view spelling = token::SpellingOf(kind);
     if (spelling.size() == 2) {
-      kinds[1][static_cast<unsigned char>(spelling[0])] = kind;
+      kinds[1][byteOf(spelling[0])] = kind;
     }
   }
   for (std::array<token::Kind, 256>& bySize : kinds) {
@@ -352,6 +194,48 @@ static_assert(kFirstKinds[1]['='] == token::Kind::kEqual &&
                   kFirstKinds[0]['a'] == token::Kind::kIdent,
               "== and != are the two-byte tokens");
 
+inline constexpr Word kEveryByte = 0x0101010101010101U;
+inline constexpr Word kHighBits = 0x8080808080808080U;
+inline constexpr std::size_t kWordBytes = sizeof(Word);
+
+// `word` with its bytes in the other order on a big-endian machine, so
+// that byte i of memory is in bits 8i to 8i + 7 of the number.
+constexpr Word inMemoryOrder(Word word) {
+  if constexpr (std::endian::native == std::endian::big) {
+    Word swapped = 0;
+    for (std::size_t i = 0; i < kWordBytes; ++i) {
+      swapped = swapped << 8 | (word >> (8 * i) & 0xFF);
+    }
+    return swapped;
+  }
+  return word;
+}
+
+// The eight bytes at `at` as a Word, byte i in bits 8i to 8i + 7.
+inline Word loadWord(const char* at) {
+  Word word = 0;
+  std::memcpy(&word, at, sizeof word);
+  return inMemoryOrder(word);
+}
+
+// Writes the eight bytes of `word` at `at`, byte i from bits 8i to 8i + 7.
+inline void storeWord(char* at, Word word) {
+  const Word ordered = inMemoryOrder(word);
+  std::memcpy(at, &ordered, sizeof ordered);
+}
+
+// The index of the lowest bit set. REQUIRES: one is.
+constexpr std::size_t firstBit(Word bits) {
+  return static_cast<std::size_t>(std::countr_zero(bits));
+}
+
+// The index of the highest bit set. REQUIRES: one is.
+constexpr std::size_t lastBit(Word bits) {
+  return static_cast<std::size_t>(std::bit_width(bits)) - 1;
+}
+
+// The reserved words.
+
 // The length of the longest reserved word, or of the shortest.
 constexpr std::size_t keywordLength(bool longest) {
   std::size_t length = longest ? 0 : SIZE_MAX;
@@ -367,18 +251,6 @@ inline constexpr std::size_t kShortestKeyword = keywordLength(false);
 static_assert(kLongestKeyword < kWordBytes - 1,
               "a reserved word and a byte after it are read in one word");
 static_assert(kShortestKeyword >= 2, "a word of one letter is a name");
-
-// The bits of `ends` moved down by 1 to n - 1, for each length n of a
-// reserved word, and ORed: a bit for each byte that a token of such a
-// length could begin at. The token that begins at a byte ends at the
-// first end after it, so no reserved word begins where this has no bit.
-constexpr Word reservedLengths(Word ends) {
-  Word lengths = 0;
-  for (std::size_t n = kShortestKeyword; n <= kLongestKeyword; ++n) {
-    lengths |= ends >> (n - 1);
-  }
-  return lengths;
-}
 
 // The reserved words in a table of 16 slots, each found from a word's
 // first byte and length alone, so that a word is told from a reserved word
@@ -405,8 +277,7 @@ constexpr std::size_t keywordMultiplier() {
     bool distinct = true;
     for (const token::Keyword& keyword : token::kKeywordList) {
       const std::size_t slot =
-          slotOf(static_cast<unsigned char>(keyword.text[0]),
-                 keyword.text.size(), multiplier);
+          slotOf(byteOf(keyword.text[0]), keyword.text.size(), multiplier);
       distinct = distinct && !taken[slot];
       taken[slot] = true;
     }
@@ -429,11 +300,10 @@ constexpr std::array<KeywordSlot, kKeywordSlots> makeKeywordSlots() {
                           static_cast<std::uint8_t>(keyword.kind) ^
                           static_cast<std::uint8_t>(token::Kind::kIdent))};
     for (std::size_t i = 0; i < keyword.text.size(); ++i) {
-      entry.word |= Word{static_cast<unsigned char>(keyword.text[i])}
-                    << (8 * i);
+      entry.word |= Word{byteOf(keyword.text[i])} << (8 * i);
     }
-    slots[slotOf(static_cast<unsigned char>(keyword.text[0]),
-                 keyword.text.size(), kKeywordMultiplier)] = entry;
+    slots[slotOf(byteOf(keyword.text[0]), keyword.text.size(),
+                 kKeywordMultiplier)] = entry;
   }
   return slots;
 }
@@ -468,9 +338,316 @@ constexpr token::Kind kindOf(Word word, std::size_t size) {
       kindChangeOf(word, size));
 }
 
-// The literal of the token of each byte alone, as putCharacter writes it:
-// its two bytes, and whether the literal takes both (so that its length is
-// plainly 1 or 2).
+// The kind change of `word`, a run of letters: kindChangeOf for a word of a
+// reserved word's length, 0 for any other.
+constexpr std::uint8_t kindChangeOfWord(std::string_view word) {
+  if (word.size() < kShortestKeyword || word.size() > kLongestKeyword) {
+    return 0;
+  }
+  Word bytes = 0;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    bytes |= Word{byteOf(word[i])} << (8 * i);
+  }
+  return kindChangeOf(bytes, word.size());
+}
+
+// The plain scanner, one byte at a time, as the rules read: the lexeme
+// that begins at or after `at` in `text`, which the lexer returns for a
+// text shorter than the shortest read of the block scanner below, and
+// which the tests hold the block scanner to.
+constexpr Lexeme lexemeAt(std::string_view text, std::size_t at) {
+  const auto runEnd = [text](std::size_t from, bool (*belongs)(unsigned char)) {
+    while (from < text.size() && belongs(byteOf(text[from]))) {
+      ++from;
+    }
+    return from;
+  };
+  at = runEnd(at, isWhitespace);
+  if (at == text.size()) {
+    return {.kind = token::Kind::kEndOfFile, .end = true, .offset = at};
+  }
+  const unsigned char first = byteOf(text[at]);
+  std::size_t end = at + 1;
+  std::uint8_t kindChange = 0;
+  if (isLetter(first)) {
+    end = runEnd(end, isLetter);
+    kindChange = kindChangeOfWord(text.substr(at, end - at));
+  } else if (isDigit(first)) {
+    end = runEnd(end, isDigit);
+  } else if ((first == '=' || first == '!') && end < text.size() &&
+             text[end] == '=') {
+    ++end;
+  }
+  const std::size_t size = end - at;
+  const token::Kind kind = kFirstKinds[size > 1 ? 1 : 0][first];
+  return {.kind = static_cast<token::Kind>(static_cast<std::uint8_t>(kind) ^
+                                           kindChange),
+          .end = false,
+          .offset = at,
+          .size = size};
+}
+
+// Lanes of many bytes read at once, with the tests of ByteLane: bits()
+// gives bit i of a test's result for byte i.
+
+// Eight bytes in a Word, which every machine has. A test marks a byte with
+// its high bit; no sum below carries from one byte into the next.
+class WordLane {
+ public:
+  static constexpr std::size_t kBytes = kWordBytes;
+
+  static WordLane load(const char* at) { return WordLane(loadWord(at)); }
+
+  constexpr WordLane operator==(unsigned char byte) const {
+    const Word differences = bytes_ ^ (kEveryByte * byte);
+    return WordLane(~(((differences & ~kHighBits) + ~kHighBits) | differences) &
+                    kHighBits);
+  }
+  // REQUIRES: low <= high < 128.
+  [[nodiscard]] constexpr WordLane within(unsigned char low,
+                                          unsigned char high) const {
+    const Word low7 = bytes_ & ~kHighBits;
+    const Word atLeastLow = low7 + kEveryByte * (0x80U - low);
+    const Word aboveHigh = low7 + kEveryByte * (0x7FU - high);
+    return WordLane(atLeastLow & ~aboveHigh & ~bytes_ & kHighBits);
+  }
+  [[nodiscard]] constexpr WordLane caseFolded() const {
+    return WordLane(bytes_ | kEveryByte * 0x20U);
+  }
+  constexpr WordLane operator|(WordLane other) const {
+    return WordLane(bytes_ | other.bytes_);
+  }
+  // Each byte's high bit, gathered into the low byte.
+  [[nodiscard]] constexpr Word bits() const {
+    return ((bytes_ >> 7) * 0x0102040810204080U) >> 56;
+  }
+
+  explicit constexpr WordLane(Word bytes) : bytes_(bytes) {}
+
+ private:
+  Word bytes_;
+};
+
+#if defined(__SSE2__) && !defined(VOR_LEXER_WORD_LANES)
+// Sixteen bytes in an SSE2 register, which every x86-64 processor has. A
+// test marks a byte with all its bits.
+class SseLane {
+ public:
+  static constexpr std::size_t kBytes = 16;
+
+  static SseLane load(const char* at) {
+    return SseLane(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+  }
+
+  SseLane operator==(unsigned char byte) const {
+    return SseLane(_mm_cmpeq_epi8(bytes_, all(byte)));
+  }
+  // x - low, unsigned, is at most high - low just for x from low to high.
+  [[nodiscard]] SseLane within(unsigned char low, unsigned char high) const {
+    const __m128i fromLow = _mm_sub_epi8(bytes_, all(low));
+    return SseLane(
+        _mm_cmpeq_epi8(_mm_min_epu8(fromLow, all(high - low)), fromLow));
+  }
+  [[nodiscard]] SseLane caseFolded() const {
+    return SseLane(_mm_or_si128(bytes_, all(0x20)));
+  }
+  SseLane operator|(SseLane other) const {
+    return SseLane(_mm_or_si128(bytes_, other.bytes_));
+  }
+  [[nodiscard]] Word bits() const {
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(bytes_));
+  }
+
+ private:
+  explicit SseLane(__m128i bytes) : bytes_(bytes) {}
+  static __m128i all(unsigned byte) {
+    return _mm_set1_epi8(static_cast<char>(byte));
+  }
+  __m128i bytes_;
+};
+
+// The widest lane this machine's compiler was asked to use.
+using Lane = SseLane;
+#else
+using Lane = WordLane;
+#endif
+
+// The blocks.
+
+// A text of at least this many bytes is read a block at a time: every
+// read of a lane that would pass its last byte reads the lane that ends
+// there instead. A shorter one is read a byte at a time (lexemeAt).
+inline constexpr std::size_t kShortestRead = 16;
+static_assert(Lane::kBytes <= kShortestRead);
+
+// The bytes of a block that the scanner tells apart, a bit for each.
+struct BlockClasses {
+  Word whitespace = 0;
+  Word letters = 0;
+  Word digits = 0;
+  Word equals = 0;
+  Word bangs = 0;
+};
+
+// Adds to `classes` the classes of the bytes of the lane at `from`, the
+// i-th of its block, those past the first `skip` bytes.
+template <typename Lane>
+[[gnu::always_inline]] inline void addLane(BlockClasses& classes,
+                                           const char* from, std::size_t i,
+                                           std::size_t skip) {
+  const Lane bytes = Lane::load(from);
+  const auto bitsOf = [i, skip](Lane marked) {
+    return marked.bits() >> skip << (i * Lane::kBytes);
+  };
+  classes.whitespace |= bitsOf(whitespaceIn(bytes));
+  classes.letters |= bitsOf(lettersIn(bytes));
+  classes.digits |= bitsOf(digitsIn(bytes));
+  classes.equals |= bitsOf(bytes == '=');
+  classes.bangs |= bitsOf(bytes == '!');
+}
+
+// The classes of the block of `text` from `at`, a lane at a time; bytes
+// past the text's end are in none. A block that the text fills is read
+// lane by lane. In the text's last block, a lane that would pass the
+// text's end is read as the lane that ends at its last byte, its bits
+// shifted into place, and a lane past the end is not read, so no read
+// passes that byte. Inlined into the scan of new blocks, where it is read
+// (docs/performance.md).
+// REQUIRES: at < text.size() and text.size() >= Lane::kBytes.
+template <typename Lane>
+[[gnu::always_inline]] inline BlockClasses classify(std::string_view text,
+                                                    std::size_t at) {
+  constexpr std::size_t kLanes = kBlockBytes / Lane::kBytes;
+  BlockClasses classes;
+  if (text.size() - at >= kBlockBytes) {
+    for (std::size_t i = 0; i < kLanes; ++i) {
+      addLane<Lane>(classes, text.data() + at + i * Lane::kBytes, i, 0);
+    }
+    return classes;
+  }
+  for (std::size_t i = 0; i < kLanes && at + i * Lane::kBytes < text.size();
+       ++i) {
+    const std::size_t offset = at + i * Lane::kBytes;
+    const std::size_t from = std::min(offset, text.size() - Lane::kBytes);
+    addLane<Lane>(classes, text.data() + from, i, offset - from);
+  }
+  return classes;
+}
+
+// Of the bytes of a block, those that a byte of `marks` precedes, the first
+// by `before`, what the previous block's last byte was.
+constexpr Word precededBy(Word marks, bool before) {
+  return marks << 1 | static_cast<Word>(before);
+}
+
+// Of the bytes of a block, those that a byte of `marks` follows, the last
+// by `after`, what the next block's first byte is.
+constexpr Word followedBy(Word marks, bool after) {
+  return marks >> 1 | static_cast<Word>(after) << (kBlockBytes - 1);
+}
+
+constexpr bool lastOf(Word marks) { return (marks >> (kBlockBytes - 1)) != 0; }
+
+// The first bytes of == and !=: of the bytes marked `candidates` (an = or
+// a ! with an = after it), taken from the left, so that in === the first
+// two pair and the third stands alone.
+constexpr Word pairFirsts(Word candidates) {
+  if ((candidates & candidates << 1) == 0) [[likely]] {
+    return candidates;
+  }
+  Word pairs = 0;
+  for (Word left = candidates; left != 0;) {
+    const Word first = left & (~left + 1);
+    pairs |= first;
+    left &= ~(first | first << 1);
+  }
+  return pairs;
+}
+
+// Which bytes of a block begin a token and which end one, and what the
+// next block needs to know of its last byte.
+struct BlockBounds {
+  Word starts = 0;
+  Word ends = 0;
+  Word letters = 0;
+  Carry carry;
+};
+
+// The bounds of the tokens of a block of `classes`, after a block whose
+// last byte `before` tells of, and before the byte `after`. A byte that is
+// not white space begins a token unless it goes on a run of letters or of
+// digits, or is the = of == or !=; it ends one unless the next byte goes
+// on its run, or it is the first byte of == or !=. The first byte of a
+// block is no pair's first when it is a pair's =.
+inline BlockBounds boundsOf(const BlockClasses& classes, Carry before,
+                            unsigned char after) {
+  const Word letters = classes.letters;
+  const Word digits = classes.digits;
+  const Word pairs = pairFirsts((classes.equals | classes.bangs) &
+                                followedBy(classes.equals, after == '=') &
+                                ~static_cast<Word>(before.pairFirst));
+  const Word goesOn = (letters & followedBy(letters, isLetter(after))) |
+                      (digits & followedBy(digits, isDigit(after))) | pairs;
+  const Word wentOn = (letters & precededBy(letters, before.letter)) |
+                      (digits & precededBy(digits, before.digit)) |
+                      precededBy(pairs, before.pairFirst);
+  return {.starts = ~classes.whitespace & ~wentOn,
+          .ends = ~classes.whitespace & ~goesOn,
+          .letters = letters,
+          .carry = {.letter = lastOf(letters),
+                    .digit = lastOf(digits),
+                    .pairFirst = lastOf(pairs)}};
+}
+
+// The bits of `ends` moved down by 1 to n - 1, for each length n of a
+// reserved word, and ORed: a bit for each byte that a token of such a
+// length could begin at. The token that begins at a byte ends at the
+// first end after it, so no reserved word begins where this has no bit.
+constexpr Word reservedLengths(Word ends) {
+  Word lengths = 0;
+  for (std::size_t n = kShortestKeyword; n <= kLongestKeyword; ++n) {
+    lengths |= ends >> (n - 1);
+  }
+  return lengths;
+}
+
+// The eight bytes of `text` from `offset`, those past its end read as 0:
+// near the end, the eight that end at its last byte, shifted into place,
+// with no branch on where `offset` lies.
+// REQUIRES: offset < text.size() and text.size() >= kWordBytes.
+inline Word wordAt(std::string_view text, std::size_t offset) {
+  const std::size_t from = std::min(offset, text.size() - kWordBytes);
+  return loadWord(text.data() + from) >> (8 * (offset - from));
+}
+
+// Writes in `kindChanges` the kind change of every reserved word that
+// begins in the block of `bounds` at `at` in `text`, and 0 for every other
+// byte. Only a word of a reserved word's length is looked up: one whose
+// next byte is a letter, so that the first end after it is its own. A
+// word still open at the block's end, with no end after it, is told from
+// a reserved word when it ends.
+inline void markReservedWords(
+    const BlockBounds& bounds, std::string_view text, std::size_t at,
+    std::array<std::uint8_t, kBlockBytes>& kindChanges) {
+  // Cleared a word at a time, not by a call (docs/performance.md).
+  for (std::size_t i = 0; i < kBlockBytes; i += kWordBytes) {
+    const Word none = 0;
+    std::memcpy(&kindChanges[i], &none, sizeof none);
+  }
+  for (Word words = bounds.starts & bounds.letters & bounds.letters >> 1 &
+                    reservedLengths(bounds.ends);
+       words != 0; words &= words - 1) {
+    const std::size_t bit = firstBit(words);
+    const std::size_t size = firstBit(bounds.ends >> bit) + 1;
+    kindChanges[bit] = kindChangeOf(wordAt(text, at + bit), size);
+  }
+}
+
+// The token literals.
+
+// The literal of the ILLEGAL token of each byte, as putCharacter writes
+// it: its two bytes, and whether the literal takes both (so that its
+// length is plainly 1 or 2).
 struct Character {
   std::array<char, 2> bytes{};
   bool twoBytes = false;
@@ -494,10 +671,9 @@ inline constexpr std::array<Character, 256> kCharacters = makeCharacters();
 // waits on a compiler's choice to inline the string's constructor
 // (docs/performance.md).
 
-// The literal of a token of one byte, as a string: the byte as one
-// character, of one byte or two, made with no branch on which: its two
-// bytes, read from a table, copied and cut to its length
-// (docs/performance.md).
+// The literal of an ILLEGAL token: its byte as one character, of one byte
+// or two, made with no branch on which: its two bytes, read from a table,
+// copied and cut to its length (docs/performance.md).
 [[gnu::flatten]] inline std::string characterOf(unsigned char byte) {
   const Character& character = kCharacters[byte];
   std::string literal(character.bytes.data(), character.bytes.size());
@@ -506,18 +682,18 @@ inline constexpr std::array<Character, 256> kCharacters = makeCharacters();
 }
 
 // The literal of the token of `size` bytes, from two to eight, at
-// `offset` in `text`: eight bytes (or those left) copied as one and cut to
-// its length, so that no copy of a length known only at run time is
-// called (docs/performance.md).
+// `offset` in `text`: eight bytes read as one (wordAt, in a text that has
+// them) and cut to its length, so that no copy of a length known only at
+// run time is called and no branch asks how near the end the token lies
+// (docs/performance.md).
 [[gnu::flatten]] inline std::string shortLiteral(std::string_view text,
                                                  std::size_t offset,
                                                  std::size_t size) {
   std::array<char, kWordBytes> bytes{};
-  const std::size_t left = text.size() - offset;
-  if (left >= kWordBytes) [[likely]] {
-    std::memcpy(bytes.data(), text.data() + offset, kWordBytes);
+  if (text.size() >= kWordBytes) [[likely]] {
+    storeWord(bytes.data(), wordAt(text, offset));
   } else {
-    std::memcpy(bytes.data(), text.data() + offset, left);
+    std::memcpy(bytes.data(), text.data() + offset, text.size() - offset);
   }
   std::string literal(bytes.data(), bytes.size());
   literal.erase(size);
@@ -572,6 +748,26 @@ inline Lexer::Lexer(const char* text) {
 }
 
 inline Lexer::Lexer(std::in_place_t /*in_place*/, std::string_view text) {
+  readFrom(text.data(), text.size());
+}
+
+// assign reuses the string's storage, and copies a view of itself aright.
+inline void Lexer::Reset(std::string_view text) {
+  input_.assign(text);
+  detail::keepOnTheHeap(input_);
+  readFrom(input_.data(), input_.size());
+}
+
+// Pointers to different arrays are compared as numbers, which the language
+// orders where < on the pointers themselves is left unspecified.
+inline void Lexer::Reset(std::in_place_t /*in_place*/, std::string_view text) {
+  const auto at = reinterpret_cast<std::uintptr_t>(text.data());
+  const auto own = reinterpret_cast<std::uintptr_t>(input_.data());
+  if (!text.empty() && at >= own && at < own + input_.size()) {
+    Reset(text);
+    return;
+  }
+  input_.clear();
   readFrom(text.data(), text.size());
 }
 
@@ -651,6 +847,8 @@ inline unsigned char Lexer::ch() const {
   return at < size_ ? static_cast<unsigned char>(bytes_[at]) : 0;
 }
 
+// Of the tokens returned from the block, the last ends just before the
+// cursor; before the first is returned, the cursor is where it was.
 inline std::size_t Lexer::cursor() const {
   const detail::Word returned = block_.foundEnds & ~block_.ends;
   return returned == 0 ? cursor_ : block_.base + detail::lastBit(returned) + 1;
@@ -685,27 +883,42 @@ inline void Lexer::forgetBlock() {
   block_.foundStarts = 0;
   block_.foundEnds = 0;
   block_.open = false;
-  block_.carry = 0;
+  block_.carry = {};
+}
+
+// The bits left are bits found, and the lowest start left lies at or
+// before the lowest end left.
+inline bool detail::Block::holds() const {
+  return (starts & ~foundStarts) == 0 && (ends & ~foundEnds) == 0 &&
+         (ends == 0 || (starts != 0 && firstBit(starts) <= firstBit(ends)));
+}
+
+// A short text is read a byte at a time; the lexer stands where the
+// lexeme leaves it.
+inline Lexeme Lexer::nextOfShortText() {
+  const Lexeme lexeme = detail::lexemeAt(Text(), cursor_);
+  tokenOffset_ = lexeme.offset;
+  cursor_ = lexeme.offset + lexeme.size;
+  return lexeme;
 }
 
 // The next token that ends in the block, by its start and its end, the
 // lowest bits left: its kind is its first byte's, changed for a reserved
-// word as found with the block, with no branch on which it is. A start
-// is left at or before the lowest end, so with kStartWithEnds the start
-// is found as the lowest bit of the starts and the ends together, a word
-// that is not 0 while an end is left (docs/performance.md says why).
-template <bool kStartWithEnds>
+// word as found with the block, with no branch on which it is. By the
+// block's invariant the lowest start lies at or before the lowest end, so
+// it is the lowest bit of the two together, a word that is not 0 while an
+// end is left (docs/performance.md says why).
 inline Lexeme Lexer::nextOfBlock() {
-  const std::size_t startBit = detail::firstBit(
-      kStartWithEnds ? block_.starts | block_.ends : block_.starts);
+  token::detail::check(block_.holds(), "vor::lexer::Lexer",
+                       "the block's bits left are a start for each end");
+  const std::size_t startBit = detail::firstBit(block_.starts | block_.ends);
   const std::size_t endBit = detail::firstBit(block_.ends);
   block_.starts &= block_.starts - 1;
   block_.ends &= block_.ends - 1;
   const std::size_t start = block_.base + startBit;
   const std::size_t size = endBit - startBit + 1;
   const token::Kind first =
-      detail::kFirstKinds[size > 1 ? 1 : 0]
-                         [static_cast<unsigned char>(bytes_[start])];
+      detail::kFirstKinds[size > 1 ? 1 : 0][detail::byteOf(bytes_[start])];
   const auto kind = static_cast<token::Kind>(static_cast<std::uint8_t>(first) ^
                                              block_.kindChanges[startBit]);
   return {.kind = kind, .end = false, .offset = start, .size = size};
@@ -720,20 +933,57 @@ inline Lexeme Lexer::endOfText() {
       .kind = token::Kind::kEndOfFile, .end = true, .offset = size_, .size = 0};
 }
 
+// Classifies the block from where the last one ended: its tokens' bounds,
+// what it leaves the next block, and its reserved words.
+inline void Lexer::classifyBlock() {
+  const std::size_t at = block_.scanned;
+  const std::size_t left = size_ - at;
+  const unsigned char after =
+      left > detail::kBlockBytes
+          ? detail::byteOf(bytes_[at + detail::kBlockBytes])
+          : 0;
+  detail::BlockBounds bounds = detail::boundsOf(
+      detail::classify<detail::Lane>(Text(), at), block_.carry, after);
+  if (left < detail::kBlockBytes) {
+    const detail::Word inText = (detail::Word{1} << left) - 1;
+    bounds.starts &= inText;
+    bounds.ends &= inText;
+  }
+  block_.base = at;
+  block_.scanned = at + detail::kBlockBytes;
+  block_.carry = bounds.carry;
+  block_.starts = bounds.starts;
+  block_.ends = bounds.ends;
+  block_.foundStarts = bounds.starts;
+  block_.foundEnds = bounds.ends;
+  detail::markReservedWords(bounds, Text(), at, block_.kindChanges);
+}
+
+// The token begun in an earlier block, which the block just classified
+// ends: its end is the block's first. REQUIRES: the block has an end.
+inline Lexeme Lexer::finishOpenToken() {
+  const std::size_t start = block_.openStart;
+  const std::size_t end = block_.base + detail::firstBit(block_.ends);
+  block_.ends &= block_.ends - 1;
+  block_.open = false;
+  const std::size_t size = end - start + 1;
+  return {.kind = detail::kindOf(detail::wordAt(Text(), start), size),
+          .end = false,
+          .offset = start,
+          .size = size};
+}
+
 // Classifies blocks from where the last one ended until one ends a token,
 // and returns that token, or the EOF of the end after the text's last
-// block. The reserved words of a block are found with it, each by one slot
-// and one compare. A text shorter than the shortest read is read from
-// a copy followed by 0 bytes. One function, out of the callers' loops, so
-// that nothing of it waits on the compiler's choice to inline
-// (docs/performance.md).
-[[gnu::noinline]] inline Lexeme Lexer::nextOfNewBlock() {
-  using detail::kBlockBytes;
-  using detail::Word;
-  std::array<char, 2 * detail::kShortestRead> copy;  // NOLINT: written first
-  detail::Readable text{.base = bytes_, .limit = size_};
+// block. A start left past the block's last end begins a token that goes
+// on into the next. One function, out of the callers' loops, so that
+// nothing of it waits on the compiler's choice to inline, and beginning on
+// a boundary of 64 bytes, so that where its loops lie against the
+// processor's fetch blocks does not change with what the caller's file
+// holds (docs/performance.md).
+[[gnu::noinline, gnu::aligned(64)]] inline Lexeme Lexer::nextOfNewBlock() {
   for (;;) {
-    if (block_.starts != 0) {  // a token that the block ended without
+    if (block_.starts != 0) {
       block_.open = true;
       block_.openStart = block_.base + detail::firstBit(block_.starts);
       block_.starts = 0;
@@ -742,93 +992,36 @@ inline Lexeme Lexer::endOfText() {
     if (block_.scanned >= size_) {
       return endOfText();
     }
-    // A short text is one block, classified once by a call, so the copy
-    // is made only by a call that classifies it.
-    if (size_ < detail::kShortestRead) {
-      copy.fill(0);
-      std::memcpy(copy.data(), bytes_, size_);
-      text = {.base = copy.data(), .limit = copy.size()};
-    }
-    const std::size_t at = block_.scanned;
-    const std::size_t left = size_ - at;
-    const auto after = static_cast<unsigned char>(
-        left > kBlockBytes ? text.base[at + kBlockBytes] : 0);
-    detail::BlockBounds bounds =
-        detail::boundsOf(text, at, after, block_.carry);
-    if (left < kBlockBytes) {
-      const Word inText = (Word{1} << left) - 1;
-      bounds.starts &= inText;
-      bounds.ends &= inText;
-    }
-    block_.base = at;
-    block_.scanned = at + kBlockBytes;
-    block_.carry = bounds.carry;
-    block_.starts = bounds.starts;
-    block_.ends = bounds.ends;
-    block_.foundStarts = bounds.starts;
-    block_.foundEnds = bounds.ends;
-    // Cleared a word at a time, not by a call (docs/performance.md).
-    for (std::size_t i = 0; i < kBlockBytes; i += detail::kWordBytes) {
-      const Word none = 0;
-      std::memcpy(&block_.kindChanges[i], &none, sizeof none);
-    }
-    // Only a word of a reserved word's length is looked up: one whose
-    // next byte is a letter, so that the first end after it is its own.
-    // A word still open at the block's end, with no end after it, is told
-    // from a reserved word when it ends.
-    for (Word words = bounds.starts & bounds.letters & bounds.letters >> 1 &
-                      detail::reservedLengths(bounds.ends);
-         words != 0; words &= words - 1) {
-      const std::size_t bit = detail::firstBit(words);
-      const std::size_t size = detail::firstBit(bounds.ends >> bit) + 1;
-      block_.kindChanges[bit] =
-          detail::kindChangeOf(detail::wordAt(text, at + bit), size);
-    }
-    if (block_.open) {
-      if (block_.ends == 0) {
-        continue;
-      }
-      const std::size_t last = at + detail::firstBit(block_.ends);
-      block_.ends &= block_.ends - 1;
-      block_.open = false;
-      const std::size_t start = block_.openStart;
-      const std::size_t size = last - start + 1;
-      return {.kind = detail::kindOf(detail::wordAt(text, start), size),
-              .end = false,
-              .offset = start,
-              .size = size};
-    }
-    // Both NextLexeme and NextToken come here, so this first token is
-    // found as NextToken finds its tokens (docs/performance.md).
+    classifyBlock();
     if (block_.ends != 0) {
-      return nextOfBlock<false>();
+      return block_.open ? finishOpenToken() : nextOfBlock();
     }
   }
 }
 
-// Each token is found from the bounds of its block (docs/performance.md).
-// The lexeme of a new block is copied field by field, so that a caller's
-// loop holds it as it holds one found from the bits, not in the memory
-// the call returns it in (docs/performance.md). With kEndBeforeCall, the
-// EOF of the end is told before the call, so that a text of one block,
-// such as a line, makes no call for its EOF alone. NextToken leaves the
-// EOF to the call and finds each start from the starts alone
-// (docs/performance.md says why).
-template <bool kEndBeforeCall, bool kStartWithEnds>
-inline Lexeme Lexer::nextLexeme() {
-  if (block_.ends == 0) [[unlikely]] {
-    const Lexeme found = kEndBeforeCall && block_.scanned >= size_
-                             ? endOfText()
-                             : nextOfNewBlock();
-    return {.kind = found.kind,
-            .end = found.end,
-            .offset = found.offset,
-            .size = found.size};
+// Each token is found from the bounds of its block (docs/performance.md),
+// but for a short text, which is read a byte at a time, so that a line of
+// a few bytes costs no block. The EOF of the end is told before the call
+// for a new block, so that a text of one block, such as a line, makes no
+// call for its EOF alone. The lexeme of a new block is copied field by
+// field, so that a caller's loop holds it as it holds one found from the
+// bits, not in the memory the call returns it in (docs/performance.md).
+inline Lexeme Lexer::NextLexeme() {
+  if (block_.ends != 0) [[likely]] {
+    return nextOfBlock();
   }
-  return nextOfBlock<kStartWithEnds>();
+  if (size_ < detail::kShortestRead) {
+    return nextOfShortText();
+  }
+  if (block_.scanned >= size_) {
+    return endOfText();
+  }
+  const Lexeme found = nextOfNewBlock();
+  return {.kind = found.kind,
+          .end = found.end,
+          .offset = found.offset,
+          .size = found.size};
 }
-
-inline Lexeme Lexer::NextLexeme() { return nextLexeme<true, true>(); }
 
 // True when `lexeme` lies within the text, as every lexeme this lexer made
 // from it does.
@@ -846,29 +1039,59 @@ inline bool Lexer::fits(const Lexeme& lexeme) const {
   return {.offset = offset, .size = std::min(lexeme.size, size_ - offset)};
 }
 
-inline std::string_view Lexer::TextOf(const Lexeme& lexeme) const {
-  const detail::Span span =
-      fits(lexeme) ? detail::Span{.offset = lexeme.offset, .size = lexeme.size}
-                   : spanWithin(lexeme, "vor::lexer::Lexer::TextOf");
+// The bytes of `lexeme` that lie within the text; `call` names the call
+// made, for the check.
+inline detail::Span Lexer::spanOf(const Lexeme& lexeme,
+                                  const char* call) const {
+  return fits(lexeme)
+             ? detail::Span{.offset = lexeme.offset, .size = lexeme.size}
+             : spanWithin(lexeme, call);
+}
+
+inline std::string_view Lexer::textOf(const Lexeme& lexeme,
+                                      const char* call) const {
+  const detail::Span span = spanOf(lexeme, call);
   return {bytes_ + span.offset, span.size};
 }
 
-inline token::Token Lexer::TokenOf(const Lexeme& lexeme) const {
-  if (!fits(lexeme)) [[unlikely]] {
-    const detail::Span span = spanWithin(lexeme, "vor::lexer::Lexer::TokenOf");
-    return tokenOf({.kind = lexeme.kind,
-                    .end = lexeme.end,
-                    .offset = span.offset,
-                    .size = span.size},
-                   token::TypeOf(lexeme.kind));
-  }
-  return tokenOf(lexeme, token::TypeOf(lexeme.kind));
+inline std::string_view Lexer::TextOf(const Lexeme& lexeme) const {
+  return textOf(lexeme, "vor::lexer::Lexer::TextOf");
 }
 
-// The token of a lexeme that fits, whose kind's type string is `type`. The
-// literal of one byte (its byte as one character, as Token says) and one
-// of two to eight bytes are each made apart, with no branch on their bytes
-// (docs/performance.md).
+// A lexeme made by hand may cover a byte from 128 up alone with another
+// kind than ILLEGAL, which the scan never does: its literal is then that
+// byte, its text.
+inline token::Token Lexer::tokenOfAny(const Lexeme& lexeme,
+                                      const char* call) const {
+  const detail::Span span = spanOf(lexeme, call);
+  const auto index = static_cast<std::size_t>(lexeme.kind);
+  token::detail::require(index < token::kKindCount, call,
+                         "a lexeme whose kind is one of Kind's enumerators");
+  const token::TokenType type =
+      token::kTypes[index < token::kKindCount ? index : 0];
+  if (span.size == 1 && lexeme.kind != token::Kind::kIllegal &&
+      lexeme.kind != token::Kind::kEndOfFile) {
+    return {type, std::string(1, bytes_[span.offset])};
+  }
+  token::detail::require(
+      span.size != 0 || lexeme.kind == token::Kind::kEndOfFile, call,
+      "a lexeme of at least one byte, but for an EOF");
+  return tokenOf({.kind = lexeme.kind,
+                  .end = lexeme.end,
+                  .offset = span.offset,
+                  .size = span.size},
+                 type);
+}
+
+inline token::Token Lexer::TokenOf(const Lexeme& lexeme) const {
+  return tokenOfAny(lexeme, "vor::lexer::Lexer::TokenOf");
+}
+
+// The token of a lexeme that fits, whose kind's type string is `type`, and
+// which covers a byte from 128 up alone only when it is ILLEGAL, as every
+// lexeme of the scan does. The literal of one byte (its byte as one
+// character, as Token says) and one of two to eight bytes are each made
+// apart, with no branch on their bytes (docs/performance.md).
 inline token::Token Lexer::tokenOf(const Lexeme& lexeme,
                                    token::TokenType type) const {
   if (lexeme.kind == token::Kind::kEndOfFile) {
@@ -876,13 +1099,11 @@ inline token::Token Lexer::tokenOf(const Lexeme& lexeme,
   }
   const char* const bytes = bytes_ + lexeme.offset;
   if (lexeme.size == 1) {
-    return {type, detail::characterOf(static_cast<unsigned char>(*bytes))};
+    return {type, detail::characterOf(detail::byteOf(*bytes))};
   }
   if (lexeme.size - 2 < detail::kWordBytes - 1) {
     return {type, detail::shortLiteral(Text(), lexeme.offset, lexeme.size)};
   }
-  token::detail::require(lexeme.size != 0, "vor::lexer::Lexer::TokenOf",
-                         "a lexeme of at least one byte, but for an EOF");
   return {type, std::string(bytes, lexeme.size)};
 }
 
@@ -890,7 +1111,7 @@ inline token::Token Lexer::tokenOf(const Lexeme& lexeme,
 // and has one of Kind's kinds, so its token needs no test of either
 // (docs/performance.md).
 inline token::Token Lexer::NextToken() {
-  const Lexeme lexeme = nextLexeme<false, false>();
+  const Lexeme lexeme = NextLexeme();
   return tokenOf(lexeme, token::kTypes[static_cast<std::size_t>(lexeme.kind)]);
 }
 
@@ -930,6 +1151,9 @@ inline Lexemes::Lexemes(std::string_view text) : Lexemes(Lexer(text)) {}
 
 inline Lexemes::Lexemes(const char* text) : Lexemes(Lexer(text)) {}
 
+inline Lexemes::Lexemes(std::in_place_t in_place, std::string_view text)
+    : Lexemes(Lexer(in_place, text)) {}
+
 inline Lexemes::Lexemes(const Lexemes& other)
     : state_(other.state_ ? std::make_unique<State>(*other.state_) : nullptr) {}
 
@@ -954,18 +1178,23 @@ inline Lexemes::iterator Lexemes::begin() {
   return {state_.get(), state_->lexer.lastLexeme()};
 }
 
+// A range moved from answers as a lexer over the empty text, one for every
+// such range: it is never changed.
 inline const Lexer& Lexemes::lexer() const {
-  return state_ ? state_->lexer : empty_;
+  static const Lexer kEmpty;
+  return state_ ? state_->lexer : kEmpty;
 }
+
+inline std::string_view Lexemes::Text() const { return lexer().Text(); }
 
 inline const std::string& Lexemes::input() const { return lexer().input(); }
 
 inline std::string_view Lexemes::TextOf(const Lexeme& lexeme) const {
-  return lexer().TextOf(lexeme);
+  return lexer().textOf(lexeme, "vor::lexer::Lexemes::TextOf");
 }
 
 inline token::Token Lexemes::TokenOf(const Lexeme& lexeme) const {
-  return lexer().TokenOf(lexeme);
+  return lexer().tokenOfAny(lexeme, "vor::lexer::Lexemes::TokenOf");
 }
 
 inline std::string Lexemes::TakeInput() {
@@ -1009,6 +1238,13 @@ inline Place LineIndex::PlaceOf(std::size_t offset) const {
   const auto after = std::upper_bound(first, last, at);
   const auto line = static_cast<std::size_t>(after - starts_.begin());
   return {.line = line, .column = at - starts_[line - 1] + 1};
+}
+
+inline std::size_t LineIndex::LineEnd(std::size_t line) const {
+  const bool exists = line >= 1 && line <= starts_.size();
+  token::detail::require(exists, "vor::lexer::LineIndex::LineEnd",
+                         "1 <= line <= LineCount()");
+  return exists && line < starts_.size() ? starts_[line] - 1 : size_;
 }
 
 inline std::size_t LineIndex::LineStart(std::size_t line) const {

@@ -32,18 +32,19 @@
 
 // VOR_ASSERTIONS, when 1, makes every REQUIRES of these headers that can be
 // checked cheaply a check: a call that breaks one writes "vor: " and the
-// call's name and what it requires to standard error, and ends the process
-// with std::abort, as a standard library's checked mode does. When 0, no
-// such call reads or writes outside what it is given either: each says
-// what it does instead. Unless it is defined before the first vor header,
-// it follows the standard library's own checks: 1 under libstdc++'s
-// _GLIBCXX_ASSERTIONS (which _GLIBCXX_DEBUG implies) or a libc++ hardening
-// mode other than none, 0 otherwise. Every translation unit of a program
-// must see the same value.
+// name of the call made and what it requires to standard error, and ends
+// the process with std::abort, as assert and a standard library's checked
+// mode do. When 0, no such call reads or writes outside what it is given
+// either: each says what it does instead. Unless it is defined before the
+// first vor header, it is 1 in every build that checks asserts (NDEBUG not
+// defined, as in CMake's Debug build) and under the standard library's
+// own checks (libstdc++'s _GLIBCXX_ASSERTIONS, which _GLIBCXX_DEBUG
+// implies, or a libc++ hardening mode other than none), and 0 otherwise.
+// Every translation unit of a program must see the same value.
 #ifndef VOR_ASSERTIONS
-#if defined(_GLIBCXX_ASSERTIONS) ||          \
-    (defined(_LIBCPP_HARDENING_MODE) &&      \
-     defined(_LIBCPP_HARDENING_MODE_NONE) && \
+#if !defined(NDEBUG) || defined(_GLIBCXX_ASSERTIONS) || \
+    (defined(_LIBCPP_HARDENING_MODE) &&                 \
+     defined(_LIBCPP_HARDENING_MODE_NONE) &&            \
      _LIBCPP_HARDENING_MODE != _LIBCPP_HARDENING_MODE_NONE)
 #define VOR_ASSERTIONS 1
 #else
@@ -58,6 +59,14 @@ namespace detail {
 [[noreturn]] inline void requirementBroken(const char* call,
                                            const char* requirement) {
   std::fprintf(stderr, "vor: %s: REQUIRES %s\n", call, requirement);
+  std::abort();
+}
+
+// Ends the process with the report of a broken invariant of vor's own: a
+// fault of vor's, not of the caller's.
+[[noreturn]] inline void invariantBroken(const char* type,
+                                         const char* invariant) {
+  std::fprintf(stderr, "vor: %s: invariant broken: %s\n", type, invariant);
   std::abort();
 }
 
@@ -88,6 +97,13 @@ constexpr std::size_t putCharacter(unsigned char byte, char* out) {
 constexpr void require(bool holds, const char* call, const char* requirement) {
   if (VOR_ASSERTIONS && !holds) [[unlikely]] {
     requirementBroken(call, requirement);
+  }
+}
+
+// Checks an invariant of `type`'s own where VOR_ASSERTIONS asks for it.
+constexpr void check(bool holds, const char* type, const char* invariant) {
+  if (VOR_ASSERTIONS && !holds) [[unlikely]] {
+    invariantBroken(type, invariant);
   }
 }
 
