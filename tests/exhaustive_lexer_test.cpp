@@ -45,7 +45,8 @@ void forEveryText(std::size_t length, std::string_view alphabet, Check check) {
 }
 
 // Checks every text of up to `longest` bytes over `alphabet`.
-void expectAgreementUpTo(std::size_t longest, std::string_view alphabet) {
+[[maybe_unused]] void expectAgreementUpTo(std::size_t longest,
+                                          std::string_view alphabet) {
   for (std::size_t length = 0; length <= longest; ++length) {
     forEveryText(length, alphabet, [](const std::string& text) {
       const std::optional<std::string> difference =
@@ -76,11 +77,15 @@ std::string everyByte() {
   return bytes;
 }
 
+// The texts shorter than one read are read a byte at a time, whatever the
+// lanes: a build with other lanes (VOR_LEXER_WORD_LANES) skips these two.
+#if !defined(VOR_LEXER_WORD_LANES)
 // All 16.8 million texts of up to three bytes of any value: every byte in
 // every context of two bytes before and after it.
 TEST(ExhaustiveLexer, AgreesWithTheReferenceOnEveryShortTextOfAnyBytes) {
   expectAgreementUpTo(3 - kShorter, everyByte());
 }
+#endif
 
 // A byte of each class and of each edge the lexer draws: letters that make
 // the reserved words fn and if and their near misses (fi, iff, fnn), the
@@ -92,9 +97,38 @@ TEST(ExhaustiveLexer, AgreesWithTheReferenceOnEveryShortTextOfAnyBytes) {
 // ends.
 constexpr std::string_view kRepresentatives("fni_9=!; \r\0\v\x7f\xff", 14);
 
+#if !defined(VOR_LEXER_WORD_LANES)
 TEST(ExhaustiveLexer,
      AgreesWithTheReferenceOnEveryLongerTextOfRepresentatives) {
   expectAgreementUpTo(6 - kShorter, kRepresentatives);
+}
+#endif
+
+// The texts above are shorter than the block scanner's shortest read, so
+// the lexer reads them a byte at a time. Each of these is also read by the
+// block scanner: placed after blanks, at the end of a text as long as one
+// read, and across the edge between two blocks, every text of up to two
+// bytes of any byte and up to five of the representatives.
+TEST(ExhaustiveLexer, AgreesWithTheReferenceOnShortTextsInsideBlocks) {
+  const auto inBlocks = [](std::string_view alphabet, std::size_t longest) {
+    for (std::size_t length = 1; length <= longest; ++length) {
+      forEveryText(length, alphabet, [length](const std::string& text) {
+        for (const std::size_t blanks : {lexer::detail::kShortestRead - length,
+                                         lexer::detail::kBlockBytes - 2}) {
+          const std::string placed = std::string(blanks, ' ') + text;
+          const std::optional<std::string> difference =
+              testing_support::FirstLexerDifference(placed);
+          if (difference.has_value()) [[unlikely]] {
+            ADD_FAILURE() << *difference;
+            return false;
+          }
+        }
+        return true;
+      });
+    }
+  };
+  inBlocks(everyByte(), 2 - kShorter);
+  inBlocks(kRepresentatives, 5 - kShorter);
 }
 
 // A token must come out the same wherever it lies against the blocks that

@@ -13,10 +13,11 @@
 // same lexemes and records, with views into those bytes; a fourth, in
 // place too, is read through NextToken, and a fifth, over its own copy,
 // through NextToken and NextLexeme in turn: each must give the reference's
-// tokens and records. A LineIndex made
-// once over the text must give each lexeme's offset its place, which the
-// comparison walks forward from the previous lexeme's place, one byte at a
-// time (so that a long text costs linear time); PlaceOf, which reads the
+// tokens and records. The plain scanner that reads short texts a byte at
+// a time, walked over the whole text, must give NextLexeme's lexemes. A
+// LineIndex made once over the text must give each lexeme's offset its place,
+// which the comparison walks forward from the previous lexeme's place, one byte
+// at a time (so that a long text costs linear time); PlaceOf, which reads the
 // text from its start, must give it too at a few offsets of each text.
 //
 // Inline, so that the lexer is compiled into the caller: a fuzz target's
@@ -115,6 +116,7 @@ inline std::optional<std::string> FirstLexerDifference(
   lexer::Lexer mixed(text);
   const lexer::LineIndex lines(text);
   PlaceWalk walk(text);
+  std::size_t plainAt = 0;
   if (!placesAgree(text)) [[unlikely]] {
     return "PlaceOf over " + std::to_string(text.size()) + " bytes \"" +
            reference::Escaped(text.substr(0, 200)) +
@@ -171,6 +173,12 @@ inline std::optional<std::string> FirstLexerDifference(
              ":" + std::to_string(lines.PlaceOf(lexeme.offset).column) + ", " +
              lexerStateOf(static_cast<std::int64_t>(byLexeme.TokenOffset()),
                           byLexeme.pos(), byLexeme.nextPos(), byLexeme.ch());
+    }
+    const lexer::Lexeme plain = lexer::detail::lexemeAt(text, plainAt);
+    plainAt = plain.offset + plain.size;
+    if (plain != lexeme) [[unlikely]] {
+      return where(call) + "\n  NextLexeme gave " + describeLexeme(lexeme) +
+             "\n  the plain scanner " + describeLexeme(plain);
     }
     const lexer::Lexeme inPlaceLexeme = readInPlace.NextLexeme();
     const std::string_view inPlaceText = readInPlace.TextOf(inPlaceLexeme);

@@ -428,6 +428,9 @@ class WordLane {
   Word bytes_;
 };
 
+// VOR_LEXER_WORD_LANES, which vor's own tests define, builds the scanner
+// with word lanes where SSE2 lanes would be chosen, so that the lanes of
+// every machine are tested on any.
 #if defined(__SSE2__) && !defined(VOR_LEXER_WORD_LANES)
 // Sixteen bytes in an SSE2 register, which every x86-64 processor has. A
 // test marks a byte with all its bits.
