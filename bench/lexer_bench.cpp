@@ -15,7 +15,8 @@
 //                         (vor 2.1 and later)
 //           vor_places    the line and column of every lexeme through a
 //                         LineIndex, the lexemes found beforehand (3.1)
-//           one_table, re2c   the peers of bench/peers/, by NextToken
+//           one_table, re2c, flex   the peers of bench/peers/, by
+//                         NextToken
 //           floor         no lexer: each byte's class read from a table of
 //                         256 and added up, the least that a lexer which
 //                         reads every byte through a table does
@@ -57,6 +58,9 @@
 #include "peers/one_table.hpp"
 #if defined(VOR_BENCH_RE2C)
 #include "re2c_lexer.hpp"
+#endif
+#if defined(VOR_BENCH_FLEX)
+#include "peers/flex_peer.hpp"
 #endif
 #if VOR_BENCH_VERSION >= 20100
 #include "parser.hpp"
@@ -381,6 +385,9 @@ int run(int argc, char** argv) {
     {"floor", classesOnly},
 #if defined(VOR_BENCH_RE2C)
     {"re2c", tokens<peer::re2c::Lexer>},
+#endif
+#if defined(VOR_BENCH_FLEX)
+    {"flex", tokens<peer::flex::Lexer>},
 #endif
   };
   for (const Lexer& lexer : lexers) {
