@@ -4,8 +4,8 @@
 #     own through a plain -I path under strict warnings (the list below),
 #     with g++ and clang, as C++20 and C++2b, and a C++17 compile of each
 #     stopped at once by a single message that names C++20;
-#   - that VOR_ASSERTIONS follows libstdc++'s and libc++'s checked modes
-#     unless it is set;
+#   - that VOR_ASSERTIONS follows NDEBUG and libstdc++'s and libc++'s checked
+#     modes unless it is set;
 #   - the parser of docs/library.md, taken from the page as it stands,
 #     which keeps the current and the next lexeme and reports errors at
 #     line:column, built with the strict warnings, with -fno-exceptions
@@ -116,7 +116,7 @@ for compiler in "${compilers[@]}"; do
   echo "$compiler, C++17: stopped by \"$(sed 's/.*error: //' <<<"$first")\""
 done
 
-step "VOR_ASSERTIONS follows the standard library's checks unless it is set"
+step "VOR_ASSERTIONS follows NDEBUG and the standard library's checks unless it is set"
 # expect_assertions VALUE COMPILER [FLAGS...]: VOR_ASSERTIONS is VALUE there.
 expect_assertions() {
   local value=$1 compiler=$2
@@ -126,17 +126,19 @@ expect_assertions() {
     fail "VOR_ASSERTIONS is not $value with $compiler $*"
   echo "$compiler $*: VOR_ASSERTIONS is $value"
 }
-expect_assertions 0 g++
-expect_assertions 1 g++ -D_GLIBCXX_ASSERTIONS
-expect_assertions 1 g++ -D_GLIBCXX_DEBUG
+expect_assertions 1 g++
+expect_assertions 0 g++ -DNDEBUG
+expect_assertions 1 g++ -DNDEBUG -D_GLIBCXX_ASSERTIONS
+expect_assertions 1 g++ -DNDEBUG -D_GLIBCXX_DEBUG
 expect_assertions 0 g++ -D_GLIBCXX_ASSERTIONS -DVOR_ASSERTIONS=0
-expect_assertions 1 g++ -DVOR_ASSERTIONS=1
+expect_assertions 1 g++ -DNDEBUG -DVOR_ASSERTIONS=1
 # A clang with a libc++ of its own version: Debian's libc++ headers serve
 # one clang at a time.
 libcxx_clang=clang++
 command -v clang++-19 >/dev/null && libcxx_clang=clang++-19
-expect_assertions 0 "$libcxx_clang" -stdlib=libc++
-expect_assertions 1 "$libcxx_clang" -stdlib=libc++ \
+expect_assertions 1 "$libcxx_clang" -stdlib=libc++
+expect_assertions 0 "$libcxx_clang" -stdlib=libc++ -DNDEBUG
+expect_assertions 1 "$libcxx_clang" -stdlib=libc++ -DNDEBUG \
   -D_LIBCPP_HARDENING_MODE=_LIBCPP_HARDENING_MODE_FAST
 
 step "the guide's parser: strict warnings, -fno-exceptions -fno-rtti, libc++"
