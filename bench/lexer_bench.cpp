@@ -15,6 +15,10 @@
 //                         (vor 2.1 and later)
 //           vor_places    the line and column of every lexeme through a
 //                         LineIndex, the lexemes found beforehand (3.1)
+//           vor_reset     one lexer for all lines, Reset to each, by
+//                         NextLexeme (3.1; line modes alone)
+//           vor_in_place  a lexer in place per line, by NextLexeme (3.1;
+//                         line modes alone)
 //           one_table, re2c, flex   the peers of bench/peers/, by
 //                         NextToken
 //           floor         no lexer: each byte's class read from a table of
@@ -153,6 +157,16 @@ template <typename Lexer>
 }
 
 #if VOR_BENCH_VERSION >= 30000
+// The bytes the lexer reads: before 3.1, always the text it owns.
+template <typename Lexer>
+std::string_view textOf(const Lexer& lexer) {
+#if VOR_BENCH_VERSION >= 30100
+  return lexer.Text();
+#else
+  return lexer.input();
+#endif
+}
+
 // The user's side of NextLexeme: the same sum from the lexeme's kind, size
 // and first byte.
 [[gnu::noinline]] std::uint64_t consumeLexemes(vor::lexer::Lexer& lexer) {
@@ -163,7 +177,7 @@ template <typename Lexer>
       return sum;
     }
     sum += static_cast<std::uint64_t>(lexeme.kind) + lexeme.size +
-           static_cast<unsigned char>(lexer.input()[lexeme.offset]);
+           static_cast<unsigned char>(textOf(lexer)[lexeme.offset]);
   }
 }
 
@@ -172,7 +186,7 @@ template <typename Lexer>
   std::uint64_t sum = 0;
   for (const vor::lexer::Lexeme lexeme : lexemes) {
     sum += static_cast<std::uint64_t>(lexeme.kind) + lexeme.size +
-           static_cast<unsigned char>(lexemes.input()[lexeme.offset]);
+           static_cast<unsigned char>(textOf(lexemes)[lexeme.offset]);
   }
   return sum;
 }
@@ -294,6 +308,33 @@ void range(benchmark::State& state, const Corpus& corpus, bool byLine) {
 #endif
 
 #if VOR_BENCH_VERSION >= 30100
+// The two ways to lex line after line that make no lexer of its own for
+// each line: one lexer pointed at each line in turn by Reset, which copies
+// the line into the storage it keeps, and a lexer in place on each line.
+// Both are set against a new owning lexer per line (vor_lexemes).
+void reset(benchmark::State& state, const Corpus& corpus, bool /*byLine*/) {
+  vor::lexer::Lexer lexer;
+  std::uint64_t sum = 0;
+  for (auto _ : state) {
+    for (const std::string_view line : corpus.lines) {
+      lexer.Reset(line);
+      sum += consumeLexemes(lexer);
+    }
+  }
+  report(state, corpus, sum);
+}
+
+void inPlace(benchmark::State& state, const Corpus& corpus, bool /*byLine*/) {
+  std::uint64_t sum = 0;
+  for (auto _ : state) {
+    for (const std::string_view line : corpus.lines) {
+      vor::lexer::Lexer lexer(std::in_place, line);
+      sum += consumeLexemes(lexer);
+    }
+  }
+  report(state, corpus, sum);
+}
+
 // The place of every lexeme of the text through a LineIndex: the index
 // made, then each offset's line and column, used as a message would use
 // them. The lexemes are found before the timing starts, so this times the
@@ -341,9 +382,10 @@ using Measure = void (*)(benchmark::State&, const Corpus&, bool);
 struct Lexer {
   const char* name;
   Measure measure;
-  bool byLine = true;  // whether it has a per_line mode
+  bool byLine = true;  // whether it has the modes of one lexer per line
   bool programsOnly = false;
   std::size_t bytes = kCorpusBytes;
+  bool whole = true;  // whether it has the mode of one lexer for the text
 };
 
 // How a lexer is driven over a corpus: one lexer or one per line, and over
@@ -377,6 +419,8 @@ int run(int argc, char** argv) {
 #endif
 #if VOR_BENCH_VERSION >= 30100
     {"vor_places", places, false, true},
+    {.name = "vor_reset", .measure = reset, .whole = false},
+    {.name = "vor_in_place", .measure = inPlace, .whole = false},
 #endif
 #if VOR_BENCH_VERSION >= 20100
     {"vor_parse", parse, false, true, kParseBytes},
@@ -397,7 +441,7 @@ int run(int argc, char** argv) {
         continue;
       }
       for (const Mode& mode : kModes) {
-        if ((mode.byLine && !lexer.byLine) ||
+        if ((mode.byLine && !lexer.byLine) || (!mode.byLine && !lexer.whole) ||
             (!mode.lengths.all() && !program)) {
           continue;
         }
