@@ -645,6 +645,25 @@ TEST(Lexer, GivesEachLexemeItsKindPlaceSizeAndEnd) {
   }
 }
 
+// Only an ILLEGAL byte from 128 up is written as two bytes of UTF-8: a
+// lexeme made by hand that covers such a byte with another kind has that
+// byte as its literal, as its text is.
+TEST(Lexer, TokenOfAByteFrom128UpIsTwoBytesOnlyWhenIllegal) {
+  const lexer::Lexer lexer("\xe9");
+  using token::Kind;
+  const std::vector<std::pair<Kind, Token>> cases = {
+      {Kind::kIllegal, {"ILLEGAL", "\xc3\xa9"}},
+      {Kind::kIdent, {"IDENT", "\xe9"}},
+      {Kind::kInt, {"INT", "\xe9"}},
+      {Kind::kAssign, {"=", "\xe9"}},
+      {Kind::kLet, {"LET", "\xe9"}}};
+  for (const auto& [kind, token] : cases) {
+    const lexer::Lexeme lexeme{.kind = kind, .offset = 0, .size = 1};
+    EXPECT_EQ(lexer.TextOf(lexeme), "\xe9") << token.Type;
+    EXPECT_EQ(lexer.TokenOf(lexeme), token) << token.Type;
+  }
+}
+
 // A default lexeme is one the lexer never makes: "nothing read yet".
 TEST(Lexeme, IsByDefaultAnIllegalOfNoBytesAtTheStart) {
   const lexer::Lexeme none;

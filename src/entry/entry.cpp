@@ -2,7 +2,7 @@
 // failures as values, and words every failure the user reads on standard
 // error and the status the process exits with. (The texts of a normal
 // session are their packages' own: the greeting and the banner in
-// entry.hpp, the prompt and the token lines in vor/repl.)
+// entry.hpp, the prompt and the token lines in repl/.)
 #include "entry/entry.hpp"
 
 #include <cerrno>
