@@ -14,6 +14,10 @@ namespace vor::bench {
 
 using testing_support::Random;
 
+// The size of each corpus that lexer_bench times, and of the program
+// corpus of whole runs (bench/alternate).
+inline constexpr std::size_t kCorpusBytes = 16 << 20;
+
 // A name of 1 to 20 letters. One that happens to spell a reserved word gets
 // an underscore after it, so that the programs stay programs: a parser of
 // them would stop at `if` where a name belongs.

@@ -1,10 +1,13 @@
 // The facts about the program corpus that docs/performance.md quotes to
-// explain its figures: how long its lines are, how many of its tokens lie
-// near their line's end, how many of its blocks hold an == or a !=, and
+// explain its figures: how long its lines are, how many fall in each of
+// lexer_bench's groups of line lengths, how many of its tokens lie near
+// their line's end, how many of its blocks hold an == or a !=, and
 // how many of its words of a reserved word's length are reserved words.
 // Usage: corpus_stats (no arguments)
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -15,16 +18,23 @@
 
 namespace {
 
-constexpr std::size_t kCorpusBytes = 16 << 20;  // as lexer_bench's
-
-bool isWord(std::string_view text) {
-  for (const char c : text) {
-    if (!vor::lexer::detail::isLetter(static_cast<unsigned char>(c))) {
-      return false;
-    }
-  }
-  return !text.empty();
+// A word is an identifier or a reserved word.
+bool isWord(vor::token::Kind kind, std::string_view text) {
+  return kind == vor::token::Kind::kIdent ||
+         vor::token::Keywords.contains(text);
 }
+
+// lexer_bench's groups of lines by length: 1-15, 16-31, 32-63 and 64 bytes
+// and more; empty lines are in none.
+struct Group {
+  const char* name;
+  std::size_t shortest;
+  std::size_t longest;
+};
+constexpr std::array<Group, 4> kGroups = {{{"1 to 15 bytes", 1, 15},
+                                           {"16 to 31 bytes", 16, 31},
+                                           {"32 to 63 bytes", 32, 63},
+                                           {"64 bytes or more", 64, SIZE_MAX}}};
 
 double share(std::size_t part, std::size_t whole) {
   return whole == 0
@@ -35,12 +45,12 @@ double share(std::size_t part, std::size_t whole) {
 struct LineFacts {
   std::size_t lines = 0;
   std::size_t bytes = 0;
-  std::size_t shortLines = 0;  // under 16 bytes
-  std::size_t midLines = 0;    // 40 to 80 bytes
-  std::size_t tokens = 0;      // a lexer per line
-  std::size_t nearEnd = 0;     // beginning within 8 bytes of the line's end
-  std::size_t words = 0;       // of two to six letters
-  std::size_t reserved = 0;    // of those words
+  std::array<std::size_t, kGroups.size()> groupLines{};
+  std::array<std::size_t, kGroups.size()> groupBytes{};
+  std::size_t tokens = 0;    // a lexer per line
+  std::size_t nearEnd = 0;   // beginning within 8 bytes of the line's end
+  std::size_t words = 0;     // of two to six letters
+  std::size_t reserved = 0;  // of those words
 };
 
 void addTokens(std::string_view line, LineFacts& facts) {
@@ -50,7 +60,8 @@ void addTokens(std::string_view line, LineFacts& facts) {
     ++facts.tokens;
     facts.nearEnd += lexeme.offset + 8 > line.size() ? 1U : 0U;
     const std::string_view spelled = lexer.TextOf(lexeme);
-    if (isWord(spelled) && spelled.size() >= 2 && spelled.size() <= 6) {
+    if (isWord(lexeme.kind, spelled) && spelled.size() >= 2 &&
+        spelled.size() <= 6) {
       ++facts.words;
       facts.reserved += lexeme.kind != vor::token::Kind::kIdent ? 1U : 0U;
     }
@@ -65,8 +76,13 @@ LineFacts lineFactsOf(std::string_view text) {
     text.remove_prefix(lf == std::string_view::npos ? text.size() : lf + 1);
     ++facts.lines;
     facts.bytes += line.size();
-    facts.shortLines += line.size() < 16 ? 1U : 0U;
-    facts.midLines += line.size() >= 40 && line.size() <= 80 ? 1U : 0U;
+    for (std::size_t g = 0; g < kGroups.size(); ++g) {
+      if (line.size() >= kGroups[g].shortest &&
+          line.size() <= kGroups[g].longest) {
+        ++facts.groupLines[g];
+        facts.groupBytes[g] += line.size();
+      }
+    }
     addTokens(line, facts);
   }
   return facts;
@@ -85,7 +101,7 @@ bool pairBeginsIn(std::string_view text, std::size_t at) {
 }  // namespace
 
 int main() {
-  const std::string text = vor::bench::programCorpus(kCorpusBytes);
+  const std::string text = vor::bench::programCorpus(vor::bench::kCorpusBytes);
   const LineFacts facts = lineFactsOf(text);
   std::size_t blocks = 0;
   std::size_t blocksWithPairs = 0;
@@ -97,10 +113,14 @@ int main() {
   std::printf(
       "lines: %zu, %.1f bytes on average\n", facts.lines,
       static_cast<double>(facts.bytes) / static_cast<double>(facts.lines));
-  std::printf("lines under 16 bytes: %zu (%.1f %%)\n", facts.shortLines,
-              share(facts.shortLines, facts.lines));
-  std::printf("lines of 40 to 80 bytes: %zu (%.1f %%)\n", facts.midLines,
-              share(facts.midLines, facts.lines));
+  for (std::size_t g = 0; g < kGroups.size(); ++g) {
+    std::printf(
+        "lines of %s: %zu (%.1f %% of the lines, %.1f %% of "
+        "the bytes)\n",
+        kGroups[g].name, facts.groupLines[g],
+        share(facts.groupLines[g], facts.lines),
+        share(facts.groupBytes[g], facts.bytes));
+  }
   std::printf(
       "tokens, a lexer per line: %zu; within 8 bytes of the "
       "line's end: %zu (%.1f %%)\n",

@@ -25,7 +25,7 @@
 //                         256 and added up, the least that a lexer which
 //                         reads every byte through a table does
 //   CORPUS  program, operators, hostile, identifiers (bench/corpus.hpp),
-//           16 MiB each; the parse reads a program of 20 MiB
+//           of kCorpusBytes each; the parse reads a program of 20 MiB
 //   MODE    whole        one lexer over the whole corpus
 //           per_line     a fresh lexer per line, as the vor program lexes
 //           lines_1_15, lines_16_31, lines_32_63, lines_64_up
@@ -72,7 +72,7 @@
 
 namespace {
 
-constexpr std::size_t kCorpusBytes = 16 << 20;
+using vor::bench::kCorpusBytes;
 constexpr std::size_t kParseBytes = 20 << 20;
 
 struct Corpus {
