@@ -1111,9 +1111,11 @@ inline token::Token Lexer::tokenOf(const Lexeme& lexeme,
 }
 
 // A lexeme fresh from the scan, as NextLexeme returns it, fits the text
-// and has one of Kind's kinds, so its token needs no test of either
-// (docs/performance.md).
-inline token::Token Lexer::NextToken() {
+// and has one of Kind's kinds, so its token needs no test of either. Built
+// whole where it is called (gnu::flatten), since g++ -O3 would otherwise
+// keep NextLexeme out of the caller's loop: a call, and a lexeme through
+// memory, for every token (docs/performance.md).
+[[gnu::flatten]] inline token::Token Lexer::NextToken() {
   const Lexeme lexeme = NextLexeme();
   return tokenOf(lexeme, token::kTypes[static_cast<std::size_t>(lexeme.kind)]);
 }
