@@ -272,7 +272,7 @@ class Lexer {
   void forgetBlock();
   [[nodiscard]] Lexeme nextOfShortText();
   [[nodiscard]] Lexeme nextOfBlock();
-  [[nodiscard]] Lexeme nextOfNewBlock();
+  [[nodiscard]] bool classifyToAnEnd();
   void classifyBlock();
   [[nodiscard]] Lexeme finishOpenToken();
   [[nodiscard]] Lexeme endOfText();
