@@ -272,7 +272,9 @@ class Lexer {
   void forgetBlock();
   [[nodiscard]] Lexeme nextOfShortText();
   [[nodiscard]] Lexeme nextOfBlock();
-  [[nodiscard]] bool classifyToAnEnd();
+  [[nodiscard]] Lexeme nextOfNewBlock();
+  // NextLexeme's body, which NextToken inlines always.
+  [[nodiscard]] Lexeme nextLexeme();
   void classifyBlock();
   [[nodiscard]] Lexeme finishOpenToken();
   [[nodiscard]] Lexeme endOfText();

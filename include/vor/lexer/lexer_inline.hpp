@@ -976,15 +976,15 @@ inline Lexeme Lexer::finishOpenToken() {
           .size = size};
 }
 
-// Classifies blocks from where the last one ended until one ends a token:
-// false when the text ends first. A start left past the block's last end
-// begins a token that goes on into the next. One function, out of the
-// callers' loops, so that nothing of it waits on the compiler's choice to
-// inline, and beginning on a boundary of 64 bytes, so that where its loops
-// lie against the processor's fetch blocks does not change with what the
-// caller's file holds; it answers in a register, and the lexeme is found
-// from the bits by the caller (docs/performance.md).
-[[gnu::noinline, gnu::aligned(64)]] inline bool Lexer::classifyToAnEnd() {
+// Classifies blocks from where the last one ended until one ends a token,
+// and returns that token, or the EOF of the end after the text's last
+// block. A start left past the block's last end begins a token that goes
+// on into the next. One function, out of the callers' loops, so that
+// nothing of it waits on the compiler's choice to inline, and beginning on
+// a boundary of 64 bytes, so that where its loops lie against the
+// processor's fetch blocks does not change with what the caller's file
+// holds (docs/performance.md).
+[[gnu::noinline, gnu::aligned(64)]] inline Lexeme Lexer::nextOfNewBlock() {
   for (;;) {
     if (block_.starts != 0) {
       block_.open = true;
@@ -993,11 +993,11 @@ inline Lexeme Lexer::finishOpenToken() {
     }
     // The text's last byte ends its token, so none is open past it.
     if (block_.scanned >= size_) {
-      return false;
+      return endOfText();
     }
     classifyBlock();
     if (block_.ends != 0) {
-      return true;
+      return block_.open ? finishOpenToken() : nextOfBlock();
     }
   }
 }
@@ -1006,21 +1006,29 @@ inline Lexeme Lexer::finishOpenToken() {
 // but for a short text, which is read a byte at a time, so that a line of
 // a few bytes costs no block. The EOF of the end is told before the call
 // for a new block, so that a text of one block, such as a line, makes no
-// call for its EOF alone.
-inline Lexeme Lexer::NextLexeme() {
-  if (block_.ends == 0) [[unlikely]] {
-    if (size_ < detail::kShortestRead) {
-      return nextOfShortText();
-    }
-    if (block_.scanned >= size_ || !classifyToAnEnd()) {
-      return endOfText();
-    }
-    if (block_.open) {
-      return finishOpenToken();
-    }
+// call for its EOF alone. The lexeme of a new block is copied field by
+// field, so that a caller's loop holds it as it holds one found from the
+// bits, not in the memory the call returns it in (docs/performance.md).
+[[gnu::always_inline]] inline Lexeme Lexer::nextLexeme() {
+  if (block_.ends != 0) [[likely]] {
+    return nextOfBlock();
   }
-  return nextOfBlock();
+  if (size_ < detail::kShortestRead) {
+    return nextOfShortText();
+  }
+  if (block_.scanned >= size_) {
+    return endOfText();
+  }
+  const Lexeme found = nextOfNewBlock();
+  return {.kind = found.kind,
+          .end = found.end,
+          .offset = found.offset,
+          .size = found.size};
 }
+
+// The caller's compiler chooses whether to inline NextLexeme into its
+// loop; NextToken, whose literal makes it larger, takes its body always.
+inline Lexeme Lexer::NextLexeme() { return nextLexeme(); }
 
 // True when `lexeme` lies within the text, as every lexeme this lexer made
 // from it does.
@@ -1107,10 +1115,12 @@ inline token::Token Lexer::tokenOf(const Lexeme& lexeme,
 }
 
 // A lexeme fresh from the scan, as NextLexeme returns it, fits the text
-// and has one of Kind's kinds, so its token needs no test of either
-// (docs/performance.md).
-[[gnu::flatten]] inline token::Token Lexer::NextToken() {
-  const Lexeme lexeme = NextLexeme();
+// and has one of Kind's kinds, so its token needs no test of either. The
+// scan is NextLexeme's body, inlined always: g++ -O3 would otherwise keep
+// NextLexeme out of line here, a call and a lexeme through memory for
+// every token (docs/performance.md).
+inline token::Token Lexer::NextToken() {
+  const Lexeme lexeme = nextLexeme();
   return tokenOf(lexeme, token::kTypes[static_cast<std::size_t>(lexeme.kind)]);
 }
 
