@@ -273,7 +273,7 @@ class Lexer {
   [[nodiscard]] Lexeme nextOfShortText();
   [[nodiscard]] Lexeme nextOfBlock();
   [[nodiscard]] Lexeme nextOfNewBlock();
-  // NextLexeme's body, which NextToken inlines always.
+  // NextLexeme's body, which NextToken and a range's step inline always.
   [[nodiscard]] Lexeme nextLexeme();
   void classifyBlock();
   [[nodiscard]] Lexeme finishOpenToken();

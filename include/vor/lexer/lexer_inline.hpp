@@ -1027,7 +1027,7 @@ inline Lexeme Lexer::finishOpenToken() {
 }
 
 // The caller's compiler chooses whether to inline NextLexeme into its
-// loop; NextToken, whose literal makes it larger, takes its body always.
+// loop; NextToken and a range's step take its body always.
 inline Lexeme Lexer::NextLexeme() { return nextLexeme(); }
 
 // True when `lexeme` lies within the text, as every lexeme this lexer made
@@ -1131,8 +1131,11 @@ struct Lexemes::State {
   bool started = false;
 };
 
+// The step takes NextLexeme's body, inlined always, as NextToken does:
+// otherwise g++ -O3 keeps NextLexeme out of a range-for's loop, and each
+// lexeme comes back through memory (docs/performance.md).
 inline Lexemes::iterator& Lexemes::iterator::operator++() {
-  current_ = state_->lexer.NextLexeme();
+  current_ = state_->lexer.nextLexeme();
   return *this;
 }
 
