@@ -514,8 +514,8 @@ template <typename Lane>
 // lane by lane. In the text's last block, a lane that would pass the
 // text's end is read as the lane that ends at its last byte, its bits
 // shifted into place, and a lane past the end is not read, so no read
-// passes that byte. Inlined into the scan of new blocks, where it is read
-// (docs/performance.md).
+// passes that byte. Inlined always into classifyBlock, its one caller, so
+// that the classes of its lanes stay in registers.
 // REQUIRES: at < text.size() and text.size() >= Lane::kBytes.
 template <typename Lane>
 [[gnu::always_inline]] inline BlockClasses classify(std::string_view text,
