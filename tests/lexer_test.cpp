@@ -1190,22 +1190,28 @@ static_assert(sizeof(lexer::Lexemes) == sizeof(void*));
 // short enough to live inside a std::string object; nothing more for a
 // text in place.
 TEST(Lexemes, AllocatesItsLexerAndAShortTextsStorage) {
-  const auto allocations = [](const auto& make) {
+  // Each range is kept until the end, so that no compiler may leave out
+  // an allocation whose object it sees destroyed at once.
+  std::vector<lexer::Lexemes> kept;
+  kept.reserve(8);
+  const auto allocations = [&kept](const auto& make) {
     const std::size_t before = testing_support::AllocationsMade();
-    make();
+    kept.push_back(make());
     return testing_support::AllocationsMade() - before;
   };
   const std::string shortText = "let x";
   const std::string longText(100, 'w');
   const std::string_view shortView = shortText;
   const std::string_view longView = longText;
-  EXPECT_EQ(allocations([&] { lexer::Lexemes range(shortText.c_str()); }), 2U);
-  EXPECT_EQ(allocations([&] { lexer::Lexemes range(shortView); }), 2U);
-  EXPECT_EQ(allocations([&] { lexer::Lexemes range(longView); }), 2U);
+  EXPECT_EQ(allocations([&] { return lexer::Lexemes(shortText.c_str()); }), 2U);
+  EXPECT_EQ(allocations([&] { return lexer::Lexemes(shortView); }), 2U);
+  EXPECT_EQ(allocations([&] { return lexer::Lexemes(longView); }), 2U);
   std::string taken = longText;
-  EXPECT_EQ(allocations([&] { lexer::Lexemes range(std::move(taken)); }), 1U);
+  EXPECT_EQ(allocations([&] { return lexer::Lexemes(std::move(taken)); }), 1U);
   EXPECT_EQ(
-      allocations([&] { lexer::Lexemes range(std::in_place, shortText); }), 1U);
+      allocations([&] { return lexer::Lexemes(std::in_place, shortText); }),
+      1U);
+  EXPECT_EQ(kept.back().Text().data(), shortText.data());
 }
 
 }  // namespace
