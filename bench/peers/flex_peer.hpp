@@ -31,9 +31,9 @@ class Lexer {
       return {kEndOfFile, {}};
     }
     const int matched = peerflexlex(scanner_);
-    const std::string_view text(peerflexget_text(scanner_),
-                                static_cast<std::size_t>(
-                                    peerflexget_leng(scanner_)));
+    const std::string_view text(
+        peerflexget_text(scanner_),
+        static_cast<std::size_t>(peerflexget_leng(scanner_)));
     switch (matched) {
       case kEnd:
         done_ = true;
