@@ -44,19 +44,23 @@ void forEveryText(std::size_t length, std::string_view alphabet, Check check) {
   }
 }
 
+// Whether the lexer agrees with the reference on `text`; the first
+// difference is a failure of the test.
+bool agreesWithTheReference(const std::string& text) {
+  const std::optional<std::string> difference =
+      testing_support::FirstLexerDifference(text);
+  if (difference.has_value()) [[unlikely]] {
+    ADD_FAILURE() << *difference;
+    return false;
+  }
+  return true;
+}
+
 // Checks every text of up to `longest` bytes over `alphabet`.
 [[maybe_unused]] void expectAgreementUpTo(std::size_t longest,
                                           std::string_view alphabet) {
   for (std::size_t length = 0; length <= longest; ++length) {
-    forEveryText(length, alphabet, [](const std::string& text) {
-      const std::optional<std::string> difference =
-          testing_support::FirstLexerDifference(text);
-      if (difference.has_value()) [[unlikely]] {
-        ADD_FAILURE() << *difference;
-        return false;
-      }
-      return true;
-    });
+    forEveryText(length, alphabet, agreesWithTheReference);
   }
 }
 
@@ -115,11 +119,7 @@ TEST(ExhaustiveLexer, AgreesWithTheReferenceOnShortTextsInsideBlocks) {
       forEveryText(length, alphabet, [length](const std::string& text) {
         for (const std::size_t blanks : {lexer::detail::kShortestRead - length,
                                          lexer::detail::kBlockBytes - 2}) {
-          const std::string placed = std::string(blanks, ' ') + text;
-          const std::optional<std::string> difference =
-              testing_support::FirstLexerDifference(placed);
-          if (difference.has_value()) [[unlikely]] {
-            ADD_FAILURE() << *difference;
+          if (!agreesWithTheReference(std::string(blanks, ' ') + text)) {
             return false;
           }
         }

@@ -1116,9 +1116,8 @@ inline token::Token Lexer::tokenOf(const Lexeme& lexeme,
 
 // A lexeme fresh from the scan, as NextLexeme returns it, fits the text
 // and has one of Kind's kinds, so its token needs no test of either. The
-// scan is NextLexeme's body, inlined always: g++ -O3 would otherwise keep
-// NextLexeme out of line here, a call and a lexeme through memory for
-// every token (docs/performance.md).
+// scan is NextLexeme's body, inlined always, so that no call and no lexeme
+// in memory stand between a token and its literal (docs/performance.md).
 inline token::Token Lexer::NextToken() {
   const Lexeme lexeme = nextLexeme();
   return tokenOf(lexeme, token::kTypes[static_cast<std::size_t>(lexeme.kind)]);
@@ -1131,9 +1130,9 @@ struct Lexemes::State {
   bool started = false;
 };
 
-// The step takes NextLexeme's body, inlined always, as NextToken does:
-// otherwise g++ -O3 keeps NextLexeme out of a range-for's loop, and each
-// lexeme comes back through memory (docs/performance.md).
+// The step takes NextLexeme's body, inlined always, as NextToken does, so
+// that a range-for's loop holds each lexeme as a NextLexeme loop does
+// (docs/performance.md).
 inline Lexemes::iterator& Lexemes::iterator::operator++() {
   current_ = state_->lexer.nextLexeme();
   return *this;
