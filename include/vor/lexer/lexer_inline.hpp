@@ -18,10 +18,6 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SSE2__) && !defined(VOR_LEXER_WORD_LANES)
-#include <emmintrin.h>
-#endif
-
 #include "vor/lexer/lexer.hpp"
 #include "vor/token/token.hpp"
 
@@ -430,43 +426,58 @@ class WordLane {
 
 // VOR_LEXER_WORD_LANES, which vor's own tests define, builds the scanner
 // with word lanes where SSE2 lanes would be chosen, so that the lanes of
-// every machine are tested on any.
-#if defined(__SSE2__) && !defined(VOR_LEXER_WORD_LANES)
+// every machine are tested on any. A compiler that does not define
+// __GNUC__, as g++ and clang do, has no GNU vector types, and gets word
+// lanes too.
+#if defined(__SSE2__) && defined(__GNUC__) && !defined(VOR_LEXER_WORD_LANES)
 // Sixteen bytes in an SSE2 register, which every x86-64 processor has. A
-// test marks a byte with all its bits.
+// test marks a byte with all its bits. Written in the vector types of g++
+// and clang, whose operators compile to the SSE2 instructions themselves,
+// and not through <emmintrin.h>, which every file that includes the lexer
+// would otherwise parse (docs/performance.md).
 class SseLane {
  public:
   static constexpr std::size_t kBytes = 16;
 
   static SseLane load(const char* at) {
-    return SseLane(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+    Bytes bytes;
+    std::memcpy(&bytes, at, sizeof bytes);
+    return SseLane(bytes);
   }
 
   SseLane operator==(unsigned char byte) const {
-    return SseLane(_mm_cmpeq_epi8(bytes_, all(byte)));
+    return marked(bytes_ == all(byte));
   }
   // x - low, unsigned, is at most high - low just for x from low to high.
   [[nodiscard]] SseLane within(unsigned char low, unsigned char high) const {
-    const __m128i fromLow = _mm_sub_epi8(bytes_, all(low));
-    return SseLane(
-        _mm_cmpeq_epi8(_mm_min_epu8(fromLow, all(high - low)), fromLow));
+    return marked(bytes_ - all(low) <= all(high - low));
   }
   [[nodiscard]] SseLane caseFolded() const {
-    return SseLane(_mm_or_si128(bytes_, all(0x20)));
+    return SseLane(bytes_ | all(0x20));
   }
   SseLane operator|(SseLane other) const {
-    return SseLane(_mm_or_si128(bytes_, other.bytes_));
+    return SseLane(bytes_ | other.bytes_);
   }
+  // Each byte's high bit, gathered by one PMOVMSKB.
   [[nodiscard]] Word bits() const {
-    return static_cast<std::uint32_t>(_mm_movemask_epi8(bytes_));
+    return static_cast<std::uint32_t>(
+        __builtin_ia32_pmovmskb128(__builtin_convertvector(bytes_, Chars)));
   }
 
  private:
-  explicit SseLane(__m128i bytes) : bytes_(bytes) {}
-  static __m128i all(unsigned byte) {
-    return _mm_set1_epi8(static_cast<char>(byte));
+  using Bytes [[gnu::vector_size(16)]] = unsigned char;
+  using Chars [[gnu::vector_size(16)]] = char;
+
+  explicit SseLane(Bytes bytes) : bytes_(bytes) {}
+  static Bytes all(unsigned byte) {
+    return Bytes{} + static_cast<unsigned char>(byte);
   }
-  __m128i bytes_;
+  // A compare's result, each byte all ones or all zeros, as bytes.
+  template <typename Result>
+  static SseLane marked(Result result) {
+    return SseLane(__builtin_convertvector(result, Bytes));
+  }
+  Bytes bytes_;
 };
 
 // The widest lane this machine's compiler was asked to use.
