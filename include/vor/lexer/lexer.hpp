@@ -122,6 +122,10 @@ struct Block {
   std::size_t openStart = 0;
   bool open = false;
   Carry carry;
+  // For each byte of the block that begins a reserved word, the bits that
+  // tell its kind from IDENT (the two kinds' values XORed); 0 for every
+  // other byte.
+  std::array<std::uint8_t, kBlockBytes> kindChanges{};
 
   [[nodiscard]] bool holds() const;
 };

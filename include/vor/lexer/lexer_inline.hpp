@@ -613,6 +613,18 @@ inline BlockBounds boundsOf(const BlockClasses& classes, Carry before,
                     .pairFirst = lastOf(pairs)}};
 }
 
+// The bits of `ends` moved down by 1 to n - 1, for each length n of a
+// reserved word, and ORed: a bit for each byte that a token of such a
+// length could begin at. The token that begins at a byte ends at the
+// first end after it, so no reserved word begins where this has no bit.
+constexpr Word reservedLengths(Word ends) {
+  Word lengths = 0;
+  for (std::size_t n = kShortestKeyword; n <= kLongestKeyword; ++n) {
+    lengths |= ends >> (n - 1);
+  }
+  return lengths;
+}
+
 // The eight bytes of `text` from `offset`, those past its end read as 0:
 // near the end, the eight that end at its last byte, shifted into place,
 // with no branch on where `offset` lies.
@@ -620,6 +632,29 @@ inline BlockBounds boundsOf(const BlockClasses& classes, Carry before,
 inline Word wordAt(std::string_view text, std::size_t offset) {
   const std::size_t from = std::min(offset, text.size() - kWordBytes);
   return loadWord(text.data() + from) >> (8 * (offset - from));
+}
+
+// Writes in `kindChanges` the kind change of every reserved word that
+// begins in the block of `bounds` at `at` in `text`, and 0 for every other
+// byte. Only a word of a reserved word's length is looked up: one whose
+// next byte is a letter, so that the first end after it is its own. A
+// word still open at the block's end, with no end after it, is told from
+// a reserved word when it ends.
+inline void markReservedWords(
+    const BlockBounds& bounds, std::string_view text, std::size_t at,
+    std::array<std::uint8_t, kBlockBytes>& kindChanges) {
+  // Cleared a word at a time, not by a call (docs/performance.md).
+  for (std::size_t i = 0; i < kBlockBytes; i += kWordBytes) {
+    const Word none = 0;
+    std::memcpy(&kindChanges[i], &none, sizeof none);
+  }
+  for (Word words = bounds.starts & bounds.letters & bounds.letters >> 1 &
+                    reservedLengths(bounds.ends);
+       words != 0; words &= words - 1) {
+    const std::size_t bit = firstBit(words);
+    const std::size_t size = firstBit(bounds.ends >> bit) + 1;
+    kindChanges[bit] = kindChangeOf(wordAt(text, at + bit), size);
+  }
 }
 
 // The token literals.
@@ -896,10 +931,11 @@ inline Lexeme Lexer::nextOfBlock() {
   block_.ends &= block_.ends - 1;
   const std::size_t start = block_.base + startBit;
   const std::size_t size = endBit - startBit + 1;
-  return {.kind = detail::kindOf(detail::wordAt(Text(), start), size),
-          .end = false,
-          .offset = start,
-          .size = size};
+  const token::Kind first =
+      detail::kFirstKinds[size > 1 ? 1 : 0][detail::byteOf(bytes_[start])];
+  const auto kind = static_cast<token::Kind>(static_cast<std::uint8_t>(first) ^
+                                             block_.kindChanges[startBit]);
+  return {.kind = kind, .end = false, .offset = start, .size = size};
 }
 
 // The EOF of the end, with the lexer past every byte.
@@ -934,6 +970,7 @@ inline void Lexer::classifyBlock() {
   block_.ends = bounds.ends;
   block_.foundStarts = bounds.starts;
   block_.foundEnds = bounds.ends;
+  detail::markReservedWords(bounds, Text(), at, block_.kindChanges);
 }
 
 // The token begun in an earlier block, which the block just classified
