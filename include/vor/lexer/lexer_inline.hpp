@@ -1117,9 +1117,6 @@ inline token::Token Lexer::tokenOf(const Lexeme& lexeme,
   }
   const char* const bytes = bytes_ + lexeme.offset;
   if (lexeme.size == 1) {
-    if (lexeme.kind != token::Kind::kIllegal) [[likely]] {
-      return {type, std::string(1, *bytes)};
-    }
     return {type, detail::characterOf(detail::byteOf(*bytes))};
   }
   if (lexeme.size - 2 < detail::kWordBytes - 1) {
