@@ -164,7 +164,7 @@ class Lexer {
   // A lexer over the empty text.
   Lexer() = default;
   // A lexer on the first byte of `text`, which it takes over (as New).
-  explicit Lexer(std::string&& text);
+  explicit Lexer(std::string text);
   // A lexer on the first byte of a copy of exactly the bytes of `text`,
   // 0 bytes included: a view into a larger buffer gives only its own bytes.
   explicit Lexer(std::string_view text);

@@ -741,7 +741,7 @@ inline void Lexer::readFrom(const char* bytes, std::size_t size) {
   forgetBlock();
 }
 
-inline Lexer::Lexer(std::string&& text) : input_(std::move(text)) {
+inline Lexer::Lexer(std::string text) : input_(std::move(text)) {
   detail::keepOnTheHeap(input_);
   readFrom(input_.data(), input_.size());
 }
