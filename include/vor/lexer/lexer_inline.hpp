@@ -431,10 +431,9 @@ class WordLane {
 // lanes too.
 #if defined(__SSE2__) && defined(__GNUC__) && !defined(VOR_LEXER_WORD_LANES)
 // Sixteen bytes in an SSE2 register, which every x86-64 processor has. A
-// test marks a byte with all its bits. Written in the vector types of g++
-// and clang, whose operators compile to the SSE2 instructions themselves,
-// and not through <emmintrin.h>, which every file that includes the lexer
-// would otherwise parse (docs/performance.md).
+// test marks a byte with all its bits. Written in the GNU vector types of
+// g++ and clang, not the intrinsics of <emmintrin.h>, so that a file that
+// includes the lexer does not parse that header (docs/performance.md).
 class SseLane {
  public:
   static constexpr std::size_t kBytes = 16;
